@@ -1,0 +1,22 @@
+#pragma once
+
+namespace core {
+
+// The program-wide event delivery switch: off while modules are built and from the moment the
+// main window starts closing. While off, firing does nothing and connected reads give NULL.
+bool deliveryOn();
+void setDelivery(bool on);
+
+// Sets the switch for a scope and puts the previous state back at its end.
+class DeliveryScope {
+public:
+    explicit DeliveryScope(bool on) : previous_(deliveryOn()) { setDelivery(on); }
+    ~DeliveryScope() { setDelivery(previous_); }
+    DeliveryScope(const DeliveryScope&) = delete;
+    DeliveryScope& operator=(const DeliveryScope&) = delete;
+
+private:
+    bool previous_;
+};
+
+}  // namespace core

@@ -1,0 +1,101 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace formats {
+
+// A byte stream with a position, as the readers need it: they restore positions on failure and
+// measure what is left. Reads and writes answer how many bytes were transferred.
+class Stream {
+public:
+    virtual ~Stream() = default;
+
+    virtual std::size_t read(std::span<std::uint8_t> out) = 0;
+    virtual std::size_t write(std::span<const std::uint8_t> in) = 0;
+    virtual std::uint64_t position() const = 0;
+    // Positions past the end are allowed; reads there give nothing.
+    virtual void seek(std::uint64_t position) = 0;
+    virtual std::uint64_t size() const = 0;
+
+    std::uint64_t remaining() const {
+        const auto p = position(), s = size();
+        return p < s ? s - p : 0;
+    }
+};
+
+// Over bytes held in memory; writes grow the buffer.
+class MemoryStream final : public Stream {
+public:
+    MemoryStream() = default;
+    explicit MemoryStream(std::vector<std::uint8_t> bytes) : bytes_(std::move(bytes)) {}
+    MemoryStream(const std::uint8_t* data, std::size_t size) : bytes_(data, data + size) {}
+
+    std::size_t read(std::span<std::uint8_t> out) override;
+    std::size_t write(std::span<const std::uint8_t> in) override;
+    std::uint64_t position() const override { return position_; }
+    void seek(std::uint64_t position) override { position_ = position; }
+    std::uint64_t size() const override { return bytes_.size(); }
+
+    const std::vector<std::uint8_t>& bytes() const { return bytes_; }
+
+private:
+    std::vector<std::uint8_t> bytes_;
+    std::uint64_t position_ = 0;
+};
+
+// Over a file. A file that cannot be opened behaves as an empty stream (ok() tells).
+class FileStream final : public Stream {
+public:
+    enum class Mode { Read, Write };
+    FileStream(const std::string& path, Mode mode);
+    ~FileStream() override;
+    FileStream(const FileStream&) = delete;
+    FileStream& operator=(const FileStream&) = delete;
+
+    bool ok() const { return file_ != nullptr; }
+    // Flushes and closes; false when a buffered write failed.
+    bool close();
+
+    std::size_t read(std::span<std::uint8_t> out) override;
+    std::size_t write(std::span<const std::uint8_t> in) override;
+    std::uint64_t position() const override;
+    void seek(std::uint64_t position) override;
+    std::uint64_t size() const override;
+
+private:
+    std::FILE* file_ = nullptr;
+};
+
+// Little-endian reads over a span with a position and a "ran short" answer: past the end every
+// read gives 0 and sets short_, so validation can follow the reads.
+class ByteReader {
+public:
+    explicit ByteReader(std::span<const std::uint8_t> bytes) : bytes_(bytes) {}
+
+    std::uint8_t u8();
+    std::uint16_t u16();
+    std::uint32_t u32();
+    std::int32_t i32() { return static_cast<std::int32_t>(u32()); }
+    void skip(std::size_t n);
+
+    std::size_t position() const { return position_; }
+    std::size_t remaining() const {
+        return position_ < bytes_.size() ? bytes_.size() - position_ : 0;
+    }
+    bool ranShort() const { return short_; }
+
+private:
+    std::span<const std::uint8_t> bytes_;
+    std::size_t position_ = 0;
+    bool short_ = false;
+};
+
+// Reads a whole file; false when it cannot be opened or read.
+bool readWholeFile(const std::string& path, std::vector<std::uint8_t>& out);
+
+}  // namespace formats

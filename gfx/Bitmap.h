@@ -1,0 +1,82 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "gfx/Color.h"
+
+namespace gfx {
+
+// A picture in the screen's format: width x height 32-bit words 0x00RRGGBB, rows top-down with
+// no padding (the layout of a 32-bit DIB section and of QImage::Format_RGB32). The drawing
+// operations follow the Windows graphics rules exactly and clip to the picture:
+//  - a 1-pixel line paints its start pixel and not its end pixel;
+//  - rectangle(l, t, r, b) covers l..r-1 x t..b-1, outlined with the pen on its outermost
+//    pixels and filled with the brush inside.
+class Bitmap {
+public:
+    Bitmap() = default;
+    Bitmap(int width, int height, Color background = kWhite);
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+    bool empty() const { return width_ <= 0 || height_ <= 0; }
+
+    // Colour used by clear() and for the pixels that appear when the picture grows.
+    Color background() const { return background_; }
+    void setBackground(Color c) { background_ = c; }
+
+    // Keeps the pixels inside both sizes (anchored top-left); new pixels get the background.
+    // Sizes of 0 or less give an empty picture.
+    void resize(int width, int height);
+    void clear() { fill(background_); }
+    void fill(Color c);
+
+    // The pixel as 0x00BBGGRR; outside the picture -1 (no colour).
+    Color pixel(int x, int y) const;
+    // Outside the picture nothing changes; a system colour is resolved first.
+    void setPixel(int x, int y, Color c);
+
+    std::uint32_t* row(int y) { return pixels_.data() + static_cast<std::size_t>(y) * width_; }
+    const std::uint32_t* row(int y) const {
+        return pixels_.data() + static_cast<std::size_t>(y) * width_;
+    }
+    std::uint32_t* bits() { return pixels_.data(); }
+    const std::uint32_t* bits() const { return pixels_.data(); }
+
+    // Drawing state: a solid pen of the given width, a solid brush and the current position.
+    void setPen(Color c, int width = 1);
+    Color penColor() const { return penColor_; }
+    int penWidth() const { return penWidth_; }
+    void setBrush(Color c);
+    Color brushColor() const { return brushColor_; }
+
+    void moveTo(int x, int y);
+    // Draws from the current position to (x, y), end pixel excluded, and moves there.
+    void lineTo(int x, int y);
+    void rectangle(int left, int top, int right, int bottom);
+    // Copies `source` with its top-left at (x, y), every pixel replaced, clipped.
+    void draw(const Bitmap& source, int x, int y);
+
+    friend bool operator==(const Bitmap& a, const Bitmap& b);
+
+private:
+    int width_ = 0;
+    int height_ = 0;
+    Color background_ = kWhite;
+    std::vector<std::uint32_t> pixels_;
+    Color penColor_ = kBlack;
+    int penWidth_ = 1;
+    Color brushColor_ = kWhite;
+    int penX_ = 0;
+    int penY_ = 0;
+};
+
+// The pixels of a 1-pixel line from (x0, y0) to (x1, y1), end excluded, in drawing order.
+// Pure, so the rule is testable without a picture.
+template <typename Plot>
+void rasterLine(int x0, int y0, int x1, int y1, Plot&& plot);
+
+}  // namespace gfx
+
+#include "gfx/Line.inl"

@@ -1,0 +1,16 @@
+#!/bin/sh
+# Installs the Debian 12 packages Vepron builds, tests and benchmarks with. Idempotent: packages
+# already present are left alone.
+set -eu
+packages="cmake ninja-build g++ clang-14 libclang-rt-14-dev clang-format-14 \
+qt6-base-dev libjpeg-dev libgtest-dev libgmock-dev libbenchmark-dev libstb-dev \
+imagemagick python3-pil icoutils libgdk-pixbuf2.0-bin dpkg-dev file"
+missing=""
+for p in $packages; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
+done
+[ -z "$missing" ] && exit 0
+sudo=""
+[ "$(id -u)" -eq 0 ] || sudo="sudo"
+$sudo apt-get update -q
+DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q --no-install-recommends $missing
