@@ -11,8 +11,8 @@ namespace gfx {
 // no padding (the layout of a 32-bit DIB section and of QImage::Format_RGB32). The drawing
 // operations follow the Windows graphics rules exactly and clip to the picture:
 //  - a 1-pixel line paints its start pixel and not its end pixel;
-//  - rectangle(l, t, r, b) covers l..r-1 x t..b-1, outlined with the pen on its outermost
-//    pixels and filled with the brush inside.
+//  - rectangle(l, t, r, b) covers l..r-1 x t..b-1: a 1-pixel outline in the pen colour on its
+//    outermost pixels, the brush inside.
 class Bitmap {
 public:
     Bitmap() = default;

@@ -1,0 +1,156 @@
+#include "gfx/Bitmap.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace gfx {
+
+namespace {
+
+// The steps i of a major axis running from `start` by `step` per step that land in [0, size).
+void clipSteps(std::int64_t start, int step, int size, std::int64_t& first, std::int64_t& last) {
+    if (step > 0) {
+        first = -start;
+        last = size - start;
+    } else {
+        first = start - (size - 1);
+        last = start + 1;
+    }
+}
+
+}  // namespace
+
+Bitmap::Bitmap(int width, int height, Color background) : background_(background) {
+    resize(width, height);
+}
+
+void Bitmap::resize(int width, int height) {
+    if (width <= 0 || height <= 0) {
+        width = height = 0;
+    }
+    if (width == width_ && height == height_)
+        return;
+    std::vector<std::uint32_t> grown(static_cast<std::size_t>(width) * height,
+                                     toPixel(resolve(background_)));
+    const int keepW = std::min(width, width_);
+    const int keepH = std::min(height, height_);
+    for (int y = 0; y < keepH; ++y)
+        std::memcpy(grown.data() + static_cast<std::size_t>(y) * width, row(y),
+                    static_cast<std::size_t>(keepW) * sizeof(std::uint32_t));
+    pixels_ = std::move(grown);
+    width_ = width;
+    height_ = height;
+}
+
+void Bitmap::fill(Color c) {
+    std::fill(pixels_.begin(), pixels_.end(), toPixel(resolve(c)));
+}
+
+Color Bitmap::pixel(int x, int y) const {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_)
+        return -1;
+    return fromPixel(row(y)[x]);
+}
+
+void Bitmap::setPixel(int x, int y, Color c) {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_)
+        return;
+    row(y)[x] = toPixel(resolve(c));
+}
+
+void Bitmap::setPen(Color c, int width) {
+    penColor_ = resolve(c);
+    penWidth_ = width;
+}
+
+void Bitmap::setBrush(Color c) {
+    brushColor_ = resolve(c);
+}
+
+void Bitmap::moveTo(int x, int y) {
+    penX_ = x;
+    penY_ = y;
+}
+
+void Bitmap::lineTo(int x, int y) {
+    const int x0 = penX_, y0 = penY_;
+    penX_ = x;
+    penY_ = y;
+    if (empty())
+        return;
+
+    const std::uint32_t word = toPixel(penColor_);
+    const std::int64_t dx = static_cast<std::int64_t>(x) - x0;
+    const std::int64_t dy = static_cast<std::int64_t>(y) - y0;
+    const bool xMajor = (dx < 0 ? -dx : dx) >= (dy < 0 ? -dy : dy);
+    std::int64_t first = 0, last = 0;
+    if (xMajor)
+        clipSteps(x0, dx < 0 ? -1 : 1, width_, first, last);
+    else
+        clipSteps(y0, dy < 0 ? -1 : 1, height_, first, last);
+
+    // A wider pen paints a w x w square at each point of the 1-pixel line.
+    const int w = std::max(penWidth_, 1);
+    const int lo = -(w / 2), hi = lo + w;
+    first += lo;
+    last += hi - 1;
+    rasterLineRange(x0, y0, x, y, first, last, [&](int px, int py) {
+        for (int yy = std::max(py + lo, 0); yy < std::min(py + hi, height_); ++yy) {
+            std::uint32_t* r = row(yy);
+            for (int xx = std::max(px + lo, 0); xx < std::min(px + hi, width_); ++xx)
+                r[xx] = word;
+        }
+    });
+}
+
+void Bitmap::rectangle(int left, int top, int right, int bottom) {
+    if (left > right)
+        std::swap(left, right);
+    if (top > bottom)
+        std::swap(top, bottom);
+    if (right - left < 1 || bottom - top < 1 || empty())
+        return;
+    const std::uint32_t pen = toPixel(penColor_);
+    const std::uint32_t brush = toPixel(brushColor_);
+    const int x0 = std::max(left, 0), x1 = std::min(right, width_);  // x1 exclusive
+    const int y0 = std::max(top, 0), y1 = std::min(bottom, height_);
+    if (x0 >= x1 || y0 >= y1)
+        return;
+    for (int y = y0; y < y1; ++y) {
+        std::uint32_t* r = row(y);
+        const bool edgeRow = y == top || y == bottom - 1;
+        if (edgeRow) {
+            std::fill(r + x0, r + x1, pen);
+            continue;
+        }
+        std::fill(r + x0, r + x1, brush);
+        if (left >= x0)
+            r[left] = pen;
+        if (right - 1 < x1)
+            r[right - 1] = pen;
+    }
+}
+
+void Bitmap::draw(const Bitmap& source, int x, int y) {
+    const std::int64_t sx0 = std::max<std::int64_t>(0, -static_cast<std::int64_t>(x));
+    const std::int64_t sy0 = std::max<std::int64_t>(0, -static_cast<std::int64_t>(y));
+    const std::int64_t sx1 =
+        std::min<std::int64_t>(source.width_, static_cast<std::int64_t>(width_) - x);
+    const std::int64_t sy1 =
+        std::min<std::int64_t>(source.height_, static_cast<std::int64_t>(height_) - y);
+    if (sx0 >= sx1 || sy0 >= sy1)
+        return;
+    const std::size_t count = static_cast<std::size_t>(sx1 - sx0);
+    for (std::int64_t sy = sy0; sy < sy1; ++sy) {
+        const std::uint32_t* from = source.row(static_cast<int>(sy)) + sx0;
+        std::uint32_t* to = row(static_cast<int>(sy + y)) + (sx0 + x);
+        // memmove: a picture may be drawn onto itself.
+        std::memmove(to, from, count * sizeof(std::uint32_t));
+    }
+}
+
+bool operator==(const Bitmap& a, const Bitmap& b) {
+    return a.width_ == b.width_ && a.height_ == b.height_ && a.pixels_ == b.pixels_;
+}
+
+}  // namespace gfx
