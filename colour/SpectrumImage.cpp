@@ -45,22 +45,20 @@ bool isBlackMark(int x, int y) {
     return (x == 189 && y >= 178 && y <= 182) || (x >= 181 && x <= 185 && y >= 186 && y <= 188);
 }
 
-// Picture index under control pixel c of `control` pixels, by its centre; clamped.
+// Picture index shown at control pixel c of `control` pixels: the pixel the control pixel's
+// top-left corner falls in, floor(c * picture / control); clamped.
 int pictureIndex(int c, int control, int picture) {
-    const long long scaled = (2LL * c + 1) * picture;
-    const long long twice = 2LL * control;
+    const long long scaled = static_cast<long long>(c) * picture;
     // Floor, not truncation, so that positions left of the control clamp to 0.
-    long long p = scaled >= 0 ? scaled / twice : -((-scaled + twice - 1) / twice);
+    long long p = scaled >= 0 ? scaled / control : -((-scaled + control - 1) / control);
     return static_cast<int>(std::clamp<long long>(p, 0, picture - 1));
 }
 
 std::optional<int> controlIndex(int p, int control, int picture) {
     if (p < 0 || p >= picture)
         return std::nullopt;
-    // The first control pixel whose centre reaches p: (2c + 1) * picture >= 2 * control * p.
-    const long long need = 2LL * control * p;
-    long long c = (need + picture - 1) / picture;  // ceil -> smallest 2c + 1
-    c = c <= 0 ? 0 : c / 2;
+    // The first control pixel that reaches p: c * picture >= control * p.
+    const long long c = (static_cast<long long>(control) * p + picture - 1) / picture;
     if (c >= control || pictureIndex(static_cast<int>(c), control, picture) != p)
         return std::nullopt;
     return static_cast<int>(c);

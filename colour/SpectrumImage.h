@@ -25,8 +25,8 @@ struct PicturePoint {
 };
 
 // The picture pixel shown under control pixel (controlX, controlY) when the whole picture is
-// stretched to fill a controlW x controlH control: the pixel under the control pixel's centre,
-// floor((c + 0.5) * picture / control), clamped to the picture. A control with no area shows
+// stretched to fill a controlW x controlH control: the pixel its top-left corner falls in,
+// floor(c * picture / control), clamped to the picture. A control with no area shows
 // nothing and answers (-1, -1), which a reader treats as outside the picture.
 PicturePoint spectrumPixelAt(int controlX, int controlY, int controlW, int controlH);
 

@@ -242,14 +242,11 @@ TEST_F(PickerTest, ControlPressPicksThePixelShownThere) {
         int px, py;
         gfx::Color colour;
     };
-    // (1, 1), (2, 5) and (3, 3) fall on rows the squeezed control skips; (1, 0), (2, 4) and
-    // (3, 4) are shown beside them in the same colours.
     const Case cases[] = {
         {0, 0, 13160660},
-        {1, 0, 13160660},
-        {5, 2, gfx::rgb(128, 128, 128)},
-        {2, 4, gfx::rgb(128, 128, 128)},
-        {3, 4, 255},
+        {1, 1, 13160660},
+        {2, 5, gfx::rgb(128, 128, 128)},
+        {3, 3, 255},
         {100, 50, gfx::rgb(30, 225, 225)},
     };
     for (const Case& c : cases) {
@@ -259,7 +256,8 @@ TEST_F(PickerTest, ControlPressPicksThePixelShownThere) {
         pressPicture(p.x, p.y);
         EXPECT_EQ(current(), Value::integer(c.colour)) << c.px << ", " << c.py;
     }
-    for (auto [px, py] : {std::pair{1, 1}, {2, 5}, {3, 3}})
+    // Squeezing skips some columns and rows: the last column and row 2 are never shown.
+    for (auto [px, py] : {std::pair{189, 50}, {50, 2}})
         EXPECT_FALSE(controlPointShowing(px, py, 180, 110)) << px << ", " << py;
 }
 

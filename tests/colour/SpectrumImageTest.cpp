@@ -139,18 +139,18 @@ TEST_F(SpectrumImageTest, ExactlyTwentyBlackPixels) {
     EXPECT_EQ(black, expected);
 }
 
-TEST(SpectrumPixelAt, MapsAControlPixelToThePicturePixelUnderItsCentre) {
+TEST(SpectrumPixelAt, MapsAControlPixelToThePicturePixelAtItsCorner) {
     struct Case {
         int cx, cy, w, h;
         PicturePoint expected;
     };
     const Case cases[] = {
         {0, 0, 180, 110, {0, 0}},
-        // (179.5 * 190 / 180, 109.5 * 190 / 110) = (189.47, 189.14).
-        {179, 109, 180, 110, {189, 189}},
-        // (1.58, 2.59): picture row 1 lies between the centres of control rows 0 and 1.
-        {1, 1, 180, 110, {1, 2}},
-        {2, 5, 180, 110, {2, 9}},
+        // (179 * 190 / 180, 109 * 190 / 110) = (188.9, 188.3).
+        {179, 109, 180, 110, {188, 188}},
+        {1, 1, 180, 110, {1, 1}},
+        // (2.1, 8.6)
+        {2, 5, 180, 110, {2, 8}},
         {90, 55, 180, 110, {95, 95}},
         {-3, -1, 180, 110, {0, 0}},
         {180, 110, 180, 110, {189, 189}},
@@ -203,9 +203,10 @@ TEST(ControlPointShowing, SqueezingSkipsSomeRowsAndColumns) {
             shown += controlPointShowing(px, py, 180, 110).has_value();
     EXPECT_EQ(shown, 180 * 110);
     EXPECT_EQ(controlPointShowing(0, 0, 180, 110), (PicturePoint{0, 0}));
-    EXPECT_EQ(controlPointShowing(5, 2, 180, 110), (PicturePoint{5, 1}));
-    EXPECT_FALSE(controlPointShowing(1, 1, 180, 110));
-    EXPECT_FALSE(controlPointShowing(9, 0, 180, 110));
+    EXPECT_EQ(controlPointShowing(1, 1, 180, 110), (PicturePoint{1, 1}));
+    EXPECT_EQ(controlPointShowing(5, 3, 180, 110), (PicturePoint{5, 2}));
+    EXPECT_FALSE(controlPointShowing(5, 2, 180, 110));
+    EXPECT_FALSE(controlPointShowing(18, 0, 180, 110));
     EXPECT_FALSE(controlPointShowing(190, 0, 180, 110));
     EXPECT_FALSE(controlPointShowing(0, -1, 180, 110));
     EXPECT_FALSE(controlPointShowing(0, 0, 0, 110));
