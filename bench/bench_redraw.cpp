@@ -137,7 +137,7 @@ void BM_DirectRedraw(benchmark::State& state) {
 }
 BENCHMARK(BM_DirectRedraw)->Unit(benchmark::kMillisecond);
 
-// What one link costs: the wired redraw does about 16 data reads and 10 event firings per cell.
+// What one link costs: the wired redraw does 16 data reads and 8 event firings per cell.
 void BM_DataLinkRead(benchmark::State& state) {
     core::DeliveryScope delivery(true);
     const Value cell = Value::real(16);
