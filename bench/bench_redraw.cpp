@@ -16,6 +16,7 @@
 #include "canvas/PixelStore.h"
 #include "core/Delivery.h"
 #include "core/Nodes.h"
+#include "core/Rules.h"
 #include "gfx/Bitmap.h"
 
 namespace {
@@ -135,6 +136,27 @@ void BM_DirectRedraw(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_DirectRedraw)->Unit(benchmark::kMillisecond);
+
+// What one link costs: the wired redraw does 16 data reads and 8 event firings per cell.
+void BM_DataLinkRead(benchmark::State& state) {
+    core::DeliveryScope delivery(true);
+    const Value cell = Value::real(16);
+    core::DataLink link([&cell] { return cell; });
+    Value none;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(core::readReal(link, 0, none));
+}
+BENCHMARK(BM_DataLinkRead);
+
+void BM_EventLinkFire(benchmark::State& state) {
+    core::DeliveryScope delivery(true);
+    int received = 0;
+    core::EventLink link([&received](Value&) { ++received; });
+    for (auto _ : state)
+        link.fire(Value::integer(3));
+    benchmark::DoNotOptimize(received);
+}
+BENCHMARK(BM_EventLinkFire);
 
 // Prints the usual table, then how many times slower the wired redraw is.
 class RatioReporter : public benchmark::ConsoleReporter {
