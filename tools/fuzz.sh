@@ -26,3 +26,4 @@ run() {
 }
 
 run fuzz_bmp '*.bmp' '*.dib'
+run fuzz_ico '*.ico' '*.cur'
