@@ -187,7 +187,7 @@ ReadResult ReadBmpFromStream(gfx::Dib& picture, Stream& stream) {
     // Nothing is reserved before the header is checked against what the stream holds.
     const std::uint64_t cap = std::min<std::uint64_t>(gfx::Dib::kMaxPixelBytes,
                                                       std::numeric_limits<std::uint32_t>::max());
-    if (stride > cap / rows)
+    if (stride > cap / rows || static_cast<std::uint64_t>(h.width) > gfx::Dib::kMaxPixels / rows)
         return fail(ReadError::TooLarge);
     const std::uint64_t bufferSize = stride * rows;
     if (rle) {

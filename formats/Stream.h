@@ -60,6 +60,8 @@ public:
     bool ok() const { return file_ != nullptr; }
     // Flushes and closes; false when a buffered write failed.
     bool close();
+    // Flushes and asks the system to put the file on disk; false on failure (errno tells).
+    bool sync();
 
     std::size_t read(std::span<std::uint8_t> out) override;
     std::size_t write(std::span<const std::uint8_t> in) override;
