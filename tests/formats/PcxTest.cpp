@@ -201,8 +201,8 @@ TEST(PcxDecoderTest, DecodesRunLengthDataAsOneStream) {
          {{9, 9, 9, 9}}},
         {"a run goes on into the next line", pcx(8, 1, 2, 2, 2, {0xC3, 7, 1}), {{7, 7}, {7, 1}}},
         {"a run byte with no value ends the data",
-         pcx(8, 1, 4, 1, 4, {0xC1, 7, 0xC3}),
-         {{7, 0, 0, 0}}},
+         pcx(8, 1, 2, 2, 2, {0xC1, 7, 0xC3}),
+         {{7, 0}, {0, 0}}},
         {"encoding byte 0 is still run-length data", storedEncoding, {{4, 4, 0, 0}}},
         // Only twice the picture's bytes of input are read.
         {"input within twice the picture",
