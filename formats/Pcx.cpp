@@ -135,6 +135,11 @@ private:
                 done += k;
                 continue;
             }
+            if constexpr (kWrite) {
+                done += fastTokens(out + done, n - done);
+                if (done == n)
+                    break;
+            }
             if (pos_ == end_ && !refill())
                 break;
             const std::size_t copied =
@@ -151,6 +156,66 @@ private:
             run_ = count;
         }
         return done;
+    }
+
+    // Decodes whole tokens while enough input and output are left, without a branch per
+    // literal byte: every token stores 16 bytes of its value and advances by its count; what
+    // lies past the count is overwritten by the next tokens, or zeroed by decode().
+    std::size_t fastTokens(std::uint8_t* out, std::size_t n) {
+        const std::uint8_t* in = buffer_.get() + pos_;
+        const std::uint8_t* const inEnd = buffer_.get() + end_;
+        std::uint8_t* o = out;
+        std::uint8_t* const outEnd = out + n;
+        if constexpr (std::endian::native == std::endian::little) {
+            // Eight input bytes at a time: the literals before the first run byte in one
+            // step, then that run. 24 bytes of room cover 7 literals and a 16-byte run store.
+            while (outEnd - o >= 24 && inEnd - in >= 9) {
+                std::uint64_t w;
+                std::memcpy(&w, in, 8);
+                std::memcpy(o, &w, 8);
+                const std::uint64_t runBytes = w & (w << 1) & 0x8080808080808080ull;
+                if (runBytes == 0) {
+                    in += 8;
+                    o += 8;
+                    continue;
+                }
+                const auto literals = static_cast<std::size_t>(std::countr_zero(runBytes)) / 8;
+                in += literals;
+                o += literals;
+                const std::size_t count = in[0] & 63;
+                const std::uint8_t value = in[1];
+                if (count > 16) {
+                    if (count > static_cast<std::size_t>(outEnd - o))
+                        break;
+                    std::memset(o, value, count);
+                } else {
+                    const std::uint64_t pattern = value * 0x0101010101010101ull;
+                    std::memcpy(o, &pattern, 8);
+                    std::memcpy(o + 8, &pattern, 8);
+                }
+                o += count;
+                in += 2;
+            }
+        }
+        while (outEnd - o >= 16 && inEnd - in >= 2) {
+            const unsigned b = in[0];
+            const unsigned run = (b + 0x40) >> 8;  // 1 for a run byte (both top bits set)
+            const std::size_t count = 1 + run * ((b & 63) - 1);
+            const std::uint8_t value = in[run];
+            if (count > 16) {
+                if (count > static_cast<std::size_t>(outEnd - o))
+                    break;
+                std::memset(o, value, count);
+            } else {
+                const std::uint64_t pattern = value * 0x0101010101010101ull;
+                std::memcpy(o, &pattern, 8);
+                std::memcpy(o + 8, &pattern, 8);
+            }
+            o += count;
+            in += 1 + run;
+        }
+        pos_ = static_cast<std::size_t>(in - buffer_.get());
+        return static_cast<std::size_t>(o - out);
     }
 
     // Copies the bytes before the next run byte, at most n; answers how many.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string>
@@ -237,6 +238,66 @@ TEST(PcxDecoderTest, DecodesRunLengthDataAsOneStream) {
         const gfx::Dib* dib = decode(decoder, c.file);
         ASSERT_NE(dib, nullptr);
         EXPECT_EQ(indices(*dib), c.want);
+    }
+}
+
+// The decoding steps taken one byte at a time, as plainly as they can be written.
+Bytes decodeOneByteAtATime(const Bytes& input, std::size_t size) {
+    Bytes out;
+    std::size_t i = 0;
+    while (out.size() < size && i < input.size()) {
+        const std::uint8_t b = input[i++];
+        if (b < 0xC0) {
+            out.push_back(b);
+            continue;
+        }
+        if (i == input.size())
+            break;
+        const std::uint8_t value = input[i++];
+        for (int k = 0; k < (b & 63) && out.size() < size; ++k)
+            out.push_back(value);
+    }
+    out.resize(size, 0);
+    return out;
+}
+
+TEST(PcxDecoderTest, LongDataDecodesLikeTheStepsOneByteAtATime) {
+    // Mixed runs (every length 0..63) and literals over lines of several lengths: lines longer
+    // and shorter than the row, runs crossing line ends, and data ending inside the picture.
+    const struct {
+        int width, height, bytesPerLine;
+    } shapes[] = {{997, 9, 998}, {40, 200, 40}, {33, 250, 35}, {64, 150, 20}};
+    for (const auto& shape : shapes) {
+        SCOPED_TRACE(shape.width);
+        const std::size_t size = std::size_t(shape.bytesPerLine) * shape.height;
+        Bytes data;
+        std::size_t produced = 0;
+        std::uint32_t seed = 12345;
+        auto next = [&] { return (seed = seed * 1103515245u + 12345u) >> 16; };
+        while (produced < size - 600) {  // the data ends before the picture does
+            if (next() % 4 == 0) {
+                const unsigned count = next() % 64;
+                data.push_back(static_cast<std::uint8_t>(0xC0 | count));
+                data.push_back(static_cast<std::uint8_t>(next()));
+                produced += count;
+            } else {
+                for (unsigned k = next() % 20; k > 0; --k, ++produced)
+                    data.push_back(next() % 0xC0);
+            }
+        }
+        const Bytes want = decodeOneByteAtATime(data, size);
+        PcxDecoder decoder;
+        const gfx::Dib* dib =
+            decode(decoder, pcx(8, 1, shape.width, shape.height, shape.bytesPerLine, data));
+        ASSERT_NE(dib, nullptr);
+        const int used = std::min(shape.width, shape.bytesPerLine);
+        for (int y = 0; y < shape.height; ++y) {
+            Bytes line(want.begin() + y * shape.bytesPerLine,
+                       want.begin() + y * shape.bytesPerLine + used);
+            line.resize(shape.width, 0);
+            ASSERT_EQ(Bytes(dib->rowFromTop(y), dib->rowFromTop(y) + shape.width), line)
+                << "row " << y;
+        }
     }
 }
 
