@@ -320,7 +320,18 @@ void decodeTrueColour(RunLengthSource& src, gfx::Dib& dib, std::size_t bytesPerL
         const std::uint8_t* green = red + pitch;
         const std::uint8_t* blue = green + pitch;
         std::uint8_t* row = dib.rowFromTop(y);
-        for (std::size_t x = 0; x < width; ++x) {
+        std::size_t x = 0;
+        if constexpr (std::endian::native == std::endian::little) {
+            // Two pixels per 8-byte store; the 2 bytes past them are rewritten by the next.
+            for (; x + 3 <= width; x += 2) {
+                const std::uint64_t w =
+                    std::uint64_t{blue[x]} | std::uint64_t{green[x]} << 8 |
+                    std::uint64_t{red[x]} << 16 | std::uint64_t{blue[x + 1]} << 24 |
+                    std::uint64_t{green[x + 1]} << 32 | std::uint64_t{red[x + 1]} << 40;
+                std::memcpy(row + 3 * x, &w, 8);
+            }
+        }
+        for (; x < width; ++x) {
             row[3 * x] = blue[x];
             row[3 * x + 1] = green[x];
             row[3 * x + 2] = red[x];
