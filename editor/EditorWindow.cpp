@@ -48,10 +48,24 @@ void placeLabel(ui::Label& label, int top, const char* text) {
     label.setText(text);
 }
 
+ui::FileDialogSettings fileDialog(ui::FileDialogSettings::Mode mode, const char* title) {
+    ui::FileDialogSettings s;
+    s.mode = mode;
+    s.title = title;
+    s.folder = ".";
+    s.filterName = "All";
+    s.presetName = "*.ico";
+    const bool save = mode == ui::FileDialogSettings::Mode::Save;
+    s.confirmReplace = save;
+    s.folderMustExist = save;
+    return s;
+}
+
 }  // namespace
 
 EditorWindow::EditorWindow(ui::Form& owner)
-    : form_(&owner),
+    : owner_(owner),
+      form_(&owner),
       pencilGlyph_(loadGlyph("BITMAP2")),
       lineGlyph_(loadGlyph("BITMAP3")),
       pictures_(form_),
@@ -69,7 +83,9 @@ EditorWindow::EditorWindow(ui::Form& owner)
       load_(form_),
       toolImage_(form_),
       tools_(pencilGlyph_, lineGlyph_),
-      undoButton_(form_) {
+      undoButton_(form_),
+      saveDialog_(fileDialog(ui::FileDialogSettings::Mode::Save, "Save Dialog"), &owner_),
+      openDialog_(fileDialog(ui::FileDialogSettings::Mode::Open, "Open Dialog"), &owner_) {
     buildControls();
     ports_.addEventInput("Open", core::bind(*this, &EditorWindow::open));
     ports_.addEventInput("DrawPicture", core::bind(*this, &EditorWindow::drawPicture));
@@ -77,6 +93,7 @@ EditorWindow::EditorWindow(ui::Form& owner)
     joinCommands();
     joinCanvasInput();
     joinModules();
+    joinFiles();
 }
 
 void EditorWindow::buildControls() {
@@ -250,6 +267,27 @@ void EditorWindow::joinModules() {
     undo_.gridRedraw.connect(core::bind(redraw_, &canvas::ImageRedraw::redraw));
     undo_.picture.connect(picture);
     undo_.tool.connect(core::source(tools_, &canvas::DrawingTools::tool));
+}
+
+// "Запись": dialog, then the icon of the edited picture into the chosen file. "Загрузка": dialog,
+// reader, then the picture copied into the edited picture and the grid redrawn.
+void EditorWindow::joinFiles() {
+    save_.clicked.connect(saveDialog_.input());
+    saveDialog_.chosen.connect(saveSteps_.input());
+    saveSteps_.output(1).connect(pictureFetcher_.input());
+    saveSteps_.output(2).connect(core::bind(iconMaker_, &IconMaker::saveIcon));
+    pictureFetcher_.data.connect(core::source(pictures_, &canvas::PicturePanel::picture));
+    pictureFetcher_.output.connect(core::bind(iconMaker_, &IconMaker::makeIcon));
+    iconMaker_.saveFailed.connect(core::bind(*this, &EditorWindow::showError));
+
+    load_.clicked.connect(openDialog_.input());
+    openDialog_.chosen.connect(fileReader_.input());
+    fileReader_.refused.connect(core::bind(*this, &EditorWindow::showError));
+    fileReader_.loaded.connect(copier_.input());
+}
+
+void EditorWindow::showError(core::Value& message) {
+    ui::showMessage(ui::MessageKind::Error, "Вепрон", message.toText(), &form_);
 }
 
 void EditorWindow::show(core::Value&) {

@@ -15,6 +15,7 @@
 #include "colour/ColourPicker.h"
 #include "core/Nodes.h"
 #include "core/Ports.h"
+#include "editor/FileNodes.h"
 #include "editor/PictureCopier.h"
 #include "editor/TextFormatter.h"
 #include "gfx/Bitmap.h"
@@ -72,6 +73,7 @@ public:
     canvas::DrawingTools& drawingTools() { return tools_; }
     ui::Button& undoButton() { return undoButton_; }
     canvas::UndoStore& undoStore() { return undo_; }
+    const IconMaker& iconMaker() const { return iconMaker_; }
 
 private:
     void show(core::Value& v);
@@ -80,7 +82,10 @@ private:
     void joinCommands();
     void joinCanvasInput();
     void joinModules();
+    void joinFiles();
+    void showError(core::Value& message);
 
+    ui::Form& owner_;
     ui::Form form_;
     ui::Form* reactivate_ = nullptr;
 
@@ -128,6 +133,12 @@ private:
     canvas::PixelStore pixelStore_;
     core::FanOut pixelStoredSteps_{2};
     canvas::PointPacker pointPacker_;
+    FileDialogNode saveDialog_;
+    core::FanOut saveSteps_{2};
+    core::ValueSource pictureFetcher_;
+    IconMaker iconMaker_{gfx::kWhite};
+    FileDialogNode openDialog_;
+    PictureFileReader fileReader_;
     PictureCopier copier_;
 };
 

@@ -9,7 +9,7 @@ cd "$repo"
 cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 \
     -DVEPRON_FUZZ=ON -DVEPRON_TESTS=OFF >/dev/null
-cmake --build build-fuzz
+cmake --build build-fuzz --target fuzz_bmp fuzz_ico fuzz_pcx fuzz_jpeg
 
 # target, then the seed files' name patterns under tests/data
 run() {
@@ -20,10 +20,18 @@ run() {
     for pattern in "$@"; do
         find tests/data -type f -iname "$pattern" -exec cp {} "$corpus/" \;
     done
+    [ -d "tests/data/fuzz-regressions/$target" ] && cp tests/data/fuzz-regressions/$target/* "$corpus/"
+    status=0
     build-fuzz/fuzz/$target "$corpus" -max_total_time="$seconds" -print_final_stats=1 \
-        -rss_limit_mb=4096 -artifact_prefix="build-fuzz/crash-$target-" 2>&1 |
-        grep -E "^(stat::|Done|==|SUMMARY|artifact)" || true
+        -rss_limit_mb=4096 -artifact_prefix="build-fuzz/crash-$target-" \
+        >"build-fuzz/$target.log" 2>&1 || status=$?
+    echo "== $target"
+    grep -E "^(stat::|Done|==|SUMMARY|artifact)" "build-fuzz/$target.log" || true
+    # A crash, leak or timeout fails the run.
+    [ "$status" -eq 0 ] || { tail -40 "build-fuzz/$target.log"; exit "$status"; }
 }
 
 run fuzz_bmp '*.bmp' '*.dib'
 run fuzz_ico '*.ico' '*.cur'
+run fuzz_pcx '*.pcx'
+run fuzz_jpeg '*.jpg' '*.jpeg'
