@@ -1,8 +1,9 @@
 // The editor as the user drives it, in one process, offscreen: opening it with the launcher's
 // button (to the editor's first paint) against showing a bare Qt window with one button; a full
 // redraw at the largest resolution, 256 x 220 (an undo click with nothing saved redraws every
-// cell); and one pencil move event from the canvas to the stored pixel. The editor's figures are
-// also given in frames of a 60 Hz screen, the budget for feeling instant.
+// cell); one pencil move event from the canvas to the stored pixel; and loading a 4096 x 4096
+// JPEG into a 32 x 32 picture with "Загрузка" against libjpeg decoding the same file alone. The
+// editor's figures are also given in frames of a 60 Hz screen, the budget for feeling instant.
 
 #include <benchmark/benchmark.h>
 
@@ -14,9 +15,13 @@
 #include <QTest>
 #include <QWidget>
 
+#include <jpeglib.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
@@ -26,6 +31,7 @@
 #include "core/Delivery.h"
 #include "gfx/Color.h"
 #include "ui/Application.h"
+#include "ui/Dialogs.h"
 
 namespace {
 
@@ -198,6 +204,123 @@ void BM_PencilMove(benchmark::State& state) {
 }
 BENCHMARK(BM_PencilMove)->Unit(benchmark::kMicrosecond);
 
+constexpr int kJpegSide = 4096;
+
+// A 4096 x 4096 baseline JPEG of smooth gradients, written once into a temporary folder.
+class JpegFile {
+public:
+    JpegFile() {
+        folder_ =
+            std::filesystem::temp_directory_path() / ("vepron-bench-" + std::to_string(getpid()));
+        std::filesystem::create_directories(folder_);
+        path_ = folder_ / "large.jpg";
+        FILE* out = std::fopen(path_.c_str(), "wb");
+        if (!out)
+            return;
+        jpeg_compress_struct cinfo;
+        jpeg_error_mgr err;
+        cinfo.err = jpeg_std_error(&err);
+        jpeg_create_compress(&cinfo);
+        jpeg_stdio_dest(&cinfo, out);
+        cinfo.image_width = kJpegSide;
+        cinfo.image_height = kJpegSide;
+        cinfo.input_components = 3;
+        cinfo.in_color_space = JCS_RGB;
+        jpeg_set_defaults(&cinfo);
+        jpeg_set_quality(&cinfo, 90, TRUE);
+        jpeg_start_compress(&cinfo, TRUE);
+        std::vector<JSAMPLE> row(kJpegSide * 3);
+        while (cinfo.next_scanline < cinfo.image_height) {
+            const int y = static_cast<int>(cinfo.next_scanline);
+            for (int x = 0; x < kJpegSide; ++x) {
+                row[x * 3] = static_cast<JSAMPLE>(x * 255 / (kJpegSide - 1));
+                row[x * 3 + 1] = static_cast<JSAMPLE>(y * 255 / (kJpegSide - 1));
+                row[x * 3 + 2] = 128;
+            }
+            JSAMPROW rows[] = {row.data()};
+            jpeg_write_scanlines(&cinfo, rows, 1);
+        }
+        jpeg_finish_compress(&cinfo);
+        jpeg_destroy_compress(&cinfo);
+        ok_ = std::fclose(out) == 0;
+    }
+    ~JpegFile() {
+        std::error_code ignored;
+        std::filesystem::remove_all(folder_, ignored);
+    }
+    bool ok() const { return ok_; }
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path folder_;
+    std::filesystem::path path_;
+    bool ok_ = false;
+};
+
+JpegFile* jpegFile = nullptr;
+
+// libjpeg alone: the file read into memory and every scan line decoded, with the settings the
+// load path uses.
+void BM_LibjpegDecode(benchmark::State& state) {
+    if (!jpegFile->ok()) {
+        state.SkipWithError("could not write the JPEG");
+        return;
+    }
+    std::vector<unsigned char> bytes(std::filesystem::file_size(jpegFile->path()));
+    for (auto _ : state) {
+        FILE* in = std::fopen(jpegFile->path().c_str(), "rb");
+        const std::size_t got = in ? std::fread(bytes.data(), 1, bytes.size(), in) : 0;
+        if (in)
+            std::fclose(in);
+        if (got != bytes.size()) {
+            state.SkipWithError("could not read the JPEG");
+            break;
+        }
+        jpeg_decompress_struct cinfo;
+        jpeg_error_mgr err;
+        cinfo.err = jpeg_std_error(&err);
+        jpeg_create_decompress(&cinfo);
+        jpeg_mem_src(&cinfo, bytes.data(), static_cast<unsigned long>(bytes.size()));
+        jpeg_read_header(&cinfo, TRUE);
+        cinfo.do_block_smoothing = TRUE;
+        jpeg_start_decompress(&cinfo);
+        std::vector<JSAMPLE> picture(std::size_t(cinfo.output_width) * cinfo.output_height *
+                                     cinfo.output_components);
+        while (cinfo.output_scanline < cinfo.output_height) {
+            JSAMPROW rows[] = {picture.data() + std::size_t(cinfo.output_scanline) *
+                                                    cinfo.output_width * cinfo.output_components};
+            jpeg_read_scanlines(&cinfo, rows, 1);
+        }
+        jpeg_finish_decompress(&cinfo);
+        jpeg_destroy_decompress(&cinfo);
+        benchmark::DoNotOptimize(picture.data());
+    }
+}
+BENCHMARK(BM_LibjpegDecode)->Unit(benchmark::kMillisecond);
+
+// A click on "Загрузка" with the dialog answered by the JPEG's path: reading, decoding, copying
+// the top left 32 x 32 pixels into the picture and redrawing the grid.
+void BM_LoadJpeg(benchmark::State& state) {
+    if (!jpegFile->ok()) {
+        state.SkipWithError("could not write the JPEG");
+        return;
+    }
+    editor::EditorWindow& editor = openEditorAt("32", "32");
+    const std::string path = jpegFile->path().string();
+    ui::setFileDialogAnswerer([&path](const ui::FileDialogSettings&) { return path; });
+    QWidget* load = editor.loadButton().widget();
+    for (auto _ : state)
+        QTest::mouseClick(load, Qt::LeftButton);
+    ui::setFileDialogAnswerer(nullptr);
+    settle();
+    // The file's top left corner is dark blue; a picture still white was never loaded.
+    const gfx::Color corner = editor.picturePanel().bitmap().pixel(5, 5);
+    if (gfx::redOf(corner) > 8 || gfx::greenOf(corner) > 8 || gfx::blueOf(corner) < 112 ||
+        gfx::blueOf(corner) > 144)
+        state.SkipWithError("the JPEG did not arrive in the picture");
+}
+BENCHMARK(BM_LoadJpeg)->Unit(benchmark::kMillisecond);
+
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
@@ -247,9 +370,13 @@ int main(int argc, char** argv) {
     settle();
     launcher = window.get();
 
+    JpegFile jpeg;
+    jpegFile = &jpeg;
+
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
+    jpegFile = nullptr;
     launcher = nullptr;
     window.reset();
     return 0;

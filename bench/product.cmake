@@ -22,6 +22,7 @@ endif()
 
 if(TARGET app)
   find_package(Qt6 REQUIRED COMPONENTS Test)
+  find_package(JPEG REQUIRED)
   add_executable(bench_editor ${CMAKE_CURRENT_LIST_DIR}/bench_editor.cpp)
-  target_link_libraries(bench_editor PRIVATE app Qt6::Test benchmark::benchmark)
+  target_link_libraries(bench_editor PRIVATE app Qt6::Test JPEG::JPEG benchmark::benchmark)
 endif()
