@@ -339,8 +339,12 @@ public:
         if (bare > 0 && open > 0)
             std::printf("open editor %.2f ms, bare window shown %.2f ms, ratio %.2f\n", open, bare,
                         open / bare);
-        for (const char* name :
-             {"BM_OpenEditor", "BM_FullRedraw", "BM_FullRedrawPainted", "BM_PencilMove"}) {
+        const double decode = find("BM_LibjpegDecode"), load = find("BM_LoadJpeg");
+        if (decode > 0 && load > 0)
+            std::printf("load 4096 x 4096 JPEG %.1f ms, libjpeg decode alone %.1f ms, ratio %.2f\n",
+                        load, decode, load / decode);
+        for (const char* name : {"BM_OpenEditor", "BM_FullRedraw", "BM_FullRedrawPainted",
+                                 "BM_PencilMove", "BM_LoadJpeg"}) {
             const double ms = find(name);
             if (ms > 0)
                 std::printf("%s %.4g ms = %.3g frames at 60 Hz\n", name, ms, ms / kFrameMs);
