@@ -346,8 +346,8 @@ TEST(IconReader, RefusalsLeaveTheIconEmptyAndTheStreamInPlace) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        std::vector<std::uint8_t> all(3, 0xAA);
-        all.insert(all.end(), c.bytes.begin(), c.bytes.end());
+        std::vector<std::uint8_t> all = c.bytes;
+        all.insert(all.begin(), 3, 0xAA);
         MemoryStream s(all);
         s.seek(3);
         Icon icon = IconFromPicture(Bitmap(8, 8), gfx::kWhite);
