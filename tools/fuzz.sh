@@ -31,3 +31,5 @@ run() {
 
 run fuzz_bmp '*.bmp' '*.dib'
 run fuzz_ico '*.ico' '*.cur'
+run fuzz_pcx '*.pcx'
+run fuzz_jpeg '*.jpg' '*.jpeg'

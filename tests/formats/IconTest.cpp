@@ -346,8 +346,10 @@ TEST(IconReader, RefusalsLeaveTheIconEmptyAndTheStreamInPlace) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        std::vector<std::uint8_t> all = c.bytes;
-        all.insert(all.begin(), 3, 0xAA);
+        // Three bytes before the icon, to see that positions are kept relative to the start.
+        std::vector<std::uint8_t> all(3, 0xAA);
+        for (std::uint8_t b : c.bytes)
+            all.push_back(b);
         MemoryStream s(all);
         s.seek(3);
         Icon icon = IconFromPicture(Bitmap(8, 8), gfx::kWhite);
