@@ -206,7 +206,7 @@ ReadResult ReadBmpFromStream(gfx::Dib& picture, Stream& stream) {
     else if (sixteen)
         t = 12;
     // Without a pixel offset to go by, masks are present only for BI_BITFIELDS.
-    if (gap == 0 && (sixteen || h.bitCount == 32))
+    if (gap == 0 && (h.bitCount == 16 || h.bitCount == 32))
         t = masks ? 12 : 0;
     if (gap != 0) {
         gap -= headerSize;

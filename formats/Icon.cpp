@@ -456,8 +456,13 @@ ReadResult ReadIconFromStream(Icon& icon, Stream& stream) {
     auto readPart = [&](std::span<const std::uint8_t> prefix, std::uint64_t bodyBytes, Dib& out) {
         if (stream.remaining() < bodyBytes)
             return ReadResult{ReadError::ShortData};
-        std::vector<std::uint8_t> block(prefix.begin(), prefix.end());
-        block.resize(prefix.size() + static_cast<std::size_t>(bodyBytes));
+        std::vector<std::uint8_t> block;
+        try {
+            block.assign(prefix.begin(), prefix.end());
+            block.resize(prefix.size() + static_cast<std::size_t>(bodyBytes));
+        } catch (const std::bad_alloc&) {
+            return ReadResult{ReadError::NoMemory};
+        }
         if (!readBlock(block.data() + prefix.size(), static_cast<std::size_t>(bodyBytes)))
             return ReadResult{ReadError::ShortData};
         MemoryStream part(std::move(block));

@@ -132,7 +132,12 @@ Bitmap Dib::toBitmap() const {
     if (empty() || !(isIndexed(bits) || bits == 16 || bits == 24 || bits == 32))
         return Bitmap();
     const int w = width(), h = height();
-    Bitmap out(w, h, kBlack);
+    Bitmap out;
+    try {
+        out = Bitmap(w, h, kBlack);
+    } catch (const std::bad_alloc&) {
+        return Bitmap();
+    }
 
     if (isIndexed(bits)) {
         std::array<std::uint32_t, 256> words;

@@ -1,9 +1,12 @@
 #!/bin/sh
 # Builds the fuzz targets in build-fuzz and runs each for the given number of seconds (default
-# 60) on a copy of its seed corpus, printing libFuzzer's final statistics. New inputs the fuzzer
+# 60) on a copy of its seed corpus, printing libFuzzer's final statistics. Further arguments
+# name the targets to run (default: all). New inputs the fuzzer
 # finds go to build-fuzz/corpus-<target>; crashes to build-fuzz/crash-<target>-*.
 set -eu
 seconds=${1:-60}
+[ $# -gt 0 ] && shift
+only="$*"
 repo=$(cd "$(dirname "$0")/.." && pwd)
 cd "$repo"
 cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
@@ -15,6 +18,7 @@ cmake --build build-fuzz --target fuzz_bmp fuzz_ico fuzz_pcx fuzz_jpeg
 run() {
     target=$1
     shift
+    case " ${only:-$target} " in *" $target "*) ;; *) return 0 ;; esac
     corpus=build-fuzz/corpus-$target
     mkdir -p "$corpus"
     for pattern in "$@"; do
