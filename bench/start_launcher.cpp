@@ -1,6 +1,8 @@
 // The program's own start, as its entry runs it with no argument, up to the first paint of the
 // launcher window; then the process ends.
 
+#include <memory>
+
 #include "app/MainWindow.h"
 #include "bench/FirstPaint.h"
 #include "core/Delivery.h"
