@@ -57,15 +57,18 @@ private:
 };
 
 // An operation that calls a member function of a node or module: bind(obj, &T::paint).
-template <typename T>
-Operation bind(T& object, void (T::*method)(Value&)) {
-    return [&object, method](Value& v) { (object.*method)(v); };
+// The method may belong to a base of the object's class.
+template <typename T, typename Base>
+Operation bind(T& object, void (Base::*method)(Value&)) {
+    Base& target = object;
+    return [&target, method](Value& v) { (target.*method)(v); };
 }
 
 // A source that answers a member function's value: source(obj, &T::currentColour).
-template <typename T>
-Source source(const T& object, Value (T::*method)() const) {
-    return [&object, method]() { return (object.*method)(); };
+template <typename T, typename Base>
+Source source(const T& object, Value (Base::*method)() const) {
+    const Base& target = object;
+    return [&target, method]() { return (target.*method)(); };
 }
 
 }  // namespace core

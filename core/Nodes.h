@@ -13,7 +13,7 @@ class FanOut {
 public:
     explicit FanOut(std::size_t outputs);
 
-    // Outputs are numbered from 1, as in the connection tables.
+    // Outputs are numbered from 1, as in the connection tables; any other index aborts.
     EventLink& output(std::size_t i);
     std::size_t outputCount() const { return outputs_.size(); }
 

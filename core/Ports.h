@@ -18,14 +18,17 @@ public:
     void addDataInput(std::string_view name, DataLink& link);
     void addDataOutput(std::string_view name, Source source);
 
-    // Firing an event input with no entry does nothing.
+    // The host's side of the tables. fireEventInput and readDataOutput behave as a link joined
+    // to entry i would, so they too do nothing, or give NULL, while delivery is off.
+    // Firing an event input with no entry does nothing: eventInput gives an empty operation.
     void fireEventInput(std::size_t i, Value& v) const;
     Operation eventInput(std::size_t i) const;
-    // The link an inner node fires for event output i; the host connects it.
+    // The link an inner node fires for event output i; the host connects it. An index past the
+    // table aborts with a message, as do the name getters.
     EventLink& eventOutput(std::size_t i) const;
     // The link an inner node reads for data input i; the host connects it.
     DataLink& dataInput(std::size_t i) const;
-    // Reading a data output with no inner source gives Break.
+    // Reading a data output with no inner source gives Break: dataOutput gives an empty source.
     Value readDataOutput(std::size_t i) const;
     Source dataOutput(std::size_t i) const;
 

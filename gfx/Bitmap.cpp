@@ -108,7 +108,7 @@ void Bitmap::rectangle(int left, int top, int right, int bottom) {
         std::swap(left, right);
     if (top > bottom)
         std::swap(top, bottom);
-    if (right - left < 1 || bottom - top < 1 || empty())
+    if (right <= left || bottom <= top || empty())
         return;
     const std::uint32_t pen = toPixel(penColor_);
     const std::uint32_t brush = toPixel(brushColor_);
@@ -141,10 +141,13 @@ void Bitmap::draw(const Bitmap& source, int x, int y) {
     if (sx0 >= sx1 || sy0 >= sy1)
         return;
     const std::size_t count = static_cast<std::size_t>(sx1 - sx0);
-    for (std::int64_t sy = sy0; sy < sy1; ++sy) {
+    // A picture may be drawn onto itself: memmove copes with overlap within a row, and moving
+    // down runs bottom-up so that no row is overwritten before it has been read.
+    const bool bottomUp = y > 0;
+    for (std::int64_t n = 0; n < sy1 - sy0; ++n) {
+        const std::int64_t sy = bottomUp ? sy1 - 1 - n : sy0 + n;
         const std::uint32_t* from = source.row(static_cast<int>(sy)) + sx0;
         std::uint32_t* to = row(static_cast<int>(sy + y)) + (sx0 + x);
-        // memmove: a picture may be drawn onto itself.
         std::memmove(to, from, count * sizeof(std::uint32_t));
     }
 }

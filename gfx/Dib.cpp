@@ -18,8 +18,8 @@ std::uint32_t load32(const std::uint8_t* p) {
            (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
 }
 
-// One colour field of a 16- or 32-bit pixel, scaled to 8 bits through a table. Fields wider
-// than 8 bits keep their top 8 bits.
+// One colour field of a 16- or 32-bit pixel, scaled to 8 bits through a table by bit
+// replication (5 bits: v << 3 | v >> 2). Fields wider than 8 bits keep their top 8 bits.
 struct Channel {
     std::uint32_t mask = 0;
     int shift = 0;
@@ -33,9 +33,14 @@ struct Channel {
         const std::uint32_t field = m >> shift;
         const int bits = 32 - std::countl_zero(field);
         drop = bits > 8 ? bits - 8 : 0;
-        const std::uint32_t top = field >> drop;
-        for (std::uint32_t v = 0; v <= top; ++v)
-            scale[v] = static_cast<std::uint8_t>((v * 255 + top / 2) / top);
+        const int kept = bits - drop;
+        for (std::uint32_t v = 0; v <= (field >> drop); ++v) {
+            // Repeating the field's bits below itself maps its largest value to 255.
+            std::uint32_t out = 0;
+            for (int at = 8 - kept; at > -kept; at -= kept)
+                out |= at >= 0 ? v << at : v >> -at;
+            scale[v] = static_cast<std::uint8_t>(out);
+        }
     }
     std::uint32_t operator()(std::uint32_t word) const {
         return scale[((word & mask) >> shift) >> drop];

@@ -29,9 +29,15 @@ void rasterLineRange(int x0, int y0, int x1, int y1, std::int64_t first, std::in
         return;
 
     // offset(i) = ceil((2 i minor - major) / (2 major)), the minor offset rounded half down.
-    const std::int64_t num = 2 * first * minor - major;
-    std::int64_t offset = num <= 0 ? -((-num) / (2 * major)) : (num + 2 * major - 1) / (2 * major);
-    std::int64_t error = num - 2 * major * offset;  // in (-2 major, 0]
+    // With i minor = q major + r that is q, plus 1 when 2 r > major. i minor itself can reach
+    // (2^32 - 1)^2, which only fits unsigned; doubling it would overflow.
+    const std::uint64_t product =
+        static_cast<std::uint64_t>(first) * static_cast<std::uint64_t>(minor);
+    const auto q = static_cast<std::int64_t>(product / static_cast<std::uint64_t>(major));
+    const auto r = static_cast<std::int64_t>(product % static_cast<std::uint64_t>(major));
+    const bool up = 2 * r > major;
+    std::int64_t offset = q + (up ? 1 : 0);
+    std::int64_t error = 2 * r - major - (up ? 2 * major : 0);  // in (-2 major, 0]
     for (std::int64_t i = first; i < last; ++i) {
         const std::int64_t a = (xMajor ? x0 : y0) + i * majorStep;
         const std::int64_t b = (xMajor ? y0 : x0) + offset * minorStep;

@@ -3,7 +3,7 @@
 # already present are left alone.
 set -eu
 packages="cmake ninja-build g++ clang-14 libclang-rt-14-dev clang-format-14 \
-qt6-base-dev libjpeg-dev libgtest-dev libgmock-dev libbenchmark-dev libstb-dev \
+qt6-base-dev libjpeg-dev libgtest-dev libgmock-dev libbenchmark-dev libstb-dev libpng-dev \
 imagemagick python3-pil icoutils libgdk-pixbuf2.0-bin dpkg-dev file"
 missing=""
 for p in $packages; do

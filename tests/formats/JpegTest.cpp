@@ -7,7 +7,7 @@
 
 #include "formats/Jpeg.h"
 #include "formats/Stream.h"
-#include "tests/formats/RefImage.h"
+#include "tests/formats/Reference.h"
 
 namespace formats {
 namespace {
@@ -16,7 +16,7 @@ using Bytes = std::vector<std::uint8_t>;
 
 Bytes fileBytes(const std::string& relative) {
     Bytes bytes;
-    EXPECT_TRUE(readWholeFile(test::dataPath(relative), bytes)) << relative;
+    EXPECT_TRUE(readWholeFile(test::dataFile(relative), bytes)) << relative;
     return bytes;
 }
 
@@ -82,14 +82,12 @@ TEST(JpegTest, DecodesLikeLibjpegBasedReferences) {
     };
     for (const JpegCase& c : cases) {
         SCOPED_TRACE(c.file);
-        const std::optional<gfx::Dib> dib = readJpegFile(test::dataPath(c.file));
+        const std::optional<gfx::Dib> dib = readJpegFile(test::dataFile(c.file));
         ASSERT_TRUE(dib.has_value());
         EXPECT_EQ(dib->bitCount(), c.bits);
         const std::string ref =
             std::string(c.file) + (c.bits == 8 ? ".ref-grey236.png" : ".ref.png");
-        const auto want = test::loadRefPng(test::dataPath(ref));
-        ASSERT_TRUE(want.has_value()) << ref;
-        EXPECT_EQ(test::compareRgb(dib->toBitmap(), *want), "");
+        EXPECT_EQ(test::differenceFrom(dib->toBitmap(), ref), "");
         if (c.bits == 8) {
             EXPECT_GE(dib->header().clrUsed, 2u);
             EXPECT_LE(dib->header().clrUsed, 236u);
@@ -124,7 +122,7 @@ TEST(JpegTest, GivesNoPictureWithoutAReadableHeader) {
         SCOPED_TRACE(c.name);
         EXPECT_FALSE(decodeJpeg(c.bytes).has_value());
     }
-    EXPECT_FALSE(readJpegFile(test::dataPath("no-such-file.jpg")).has_value());
+    EXPECT_FALSE(readJpegFile(test::dataFile("no-such-file.jpg")).has_value());
 }
 
 TEST(JpegTest, AnErrorAfterTheHeaderKeepsThePictureBlackWhereUndecoded) {

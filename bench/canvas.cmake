@@ -1,0 +1,7 @@
+# The canvas benchmarks; bench/CMakeLists.txt includes this file.
+if(NOT TARGET benchmark::benchmark)
+  find_package(benchmark REQUIRED)
+endif()
+
+add_executable(bench_redraw ${CMAKE_CURRENT_LIST_DIR}/bench_redraw.cpp)
+target_link_libraries(bench_redraw PRIVATE canvas benchmark::benchmark)

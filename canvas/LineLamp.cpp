@@ -1,0 +1,20 @@
+#include "canvas/LineLamp.h"
+
+namespace canvas {
+
+LineLamp::LineLamp(ui::Control& host) : lamp_(host) {
+    lamp_.setBounds(675, 200, 20, 20);
+    lamp_.setColour(gfx::systemColor(gfx::SysColor::ButtonFace));
+    lamp_.setColours(gfx::rgb(255, 0, 0), gfx::rgb(128, 0, 0), gfx::kWhite);
+    lamp_.setLit(false);
+
+    ports_.addEventInput("ToggleLamp", core::bind(*this, &LineLamp::toggleLamp));
+    ports_.addEventOutput("LampChanged", lampChanged);
+}
+
+void LineLamp::toggleLamp(core::Value&) {
+    lamp_.setLit(!lamp_.lit());
+    lampChanged.fire(core::Value::integer(lamp_.lit() ? 1 : 0));
+}
+
+}  // namespace canvas

@@ -1,0 +1,79 @@
+#include "colour/ColourPicker.h"
+
+#include "colour/SpectrumImage.h"
+#include "colour/SpectrumReader.h"
+
+namespace colour {
+
+namespace {
+
+void placeBar(ui::ScrollBar& bar, int top, gfx::Color track) {
+    bar.setBounds(12, top, 175, 10);
+    bar.setTrackColour(track);
+    bar.setPositionSilently(0);
+}
+
+void placeSwatch(ui::Panel& panel, int left, int top, int width, int height, gfx::Color c) {
+    panel.setBounds(left, top, width, height);
+    panel.setColour(c);
+    panel.setBevel(true);
+}
+
+core::Operation moveSilently(ui::ScrollBar& bar) {
+    return [&bar](core::Value& v) { bar.setPositionSilently(v.toInteger()); };
+}
+
+}  // namespace
+
+ColourPicker::ColourPicker(ui::Control& host)
+    : panel_(host),
+      spectrum_(panel_),
+      red_(panel_),
+      green_(panel_),
+      blue_(panel_),
+      white_(panel_),
+      black_(panel_),
+      preview_(panel_) {
+    panel_.setBounds(525, 245, 197, 216);
+    panel_.setColour(gfx::systemColor(gfx::SysColor::ButtonFace));
+    panel_.setBevel(true);
+
+    spectrum_.setBounds(8, 36, 180, 110);
+    spectrum_.loadPicture(logic_.spectrum());
+    placeBar(red_, 150, gfx::rgb(255, 0, 0));
+    placeBar(green_, 165, gfx::rgb(0, 255, 0));
+    placeBar(blue_, 180, gfx::rgb(0, 0, 255));
+    placeSwatch(white_, 94, 197, 65, 15, gfx::kWhite);
+    placeSwatch(black_, 15, 197, 60, 15, gfx::kBlack);
+    placeSwatch(preview_, 12, 7, 175, 25, gfx::kBlack);
+
+    ports_.addEventInput("SetColour", core::bind(*this, &ColourPicker::setColour));
+    ports_.addDataOutput("CurrentColour", core::source(*this, &ColourPicker::currentColour));
+
+    spectrum_.mouseDown.connect(core::bind(*this, &ColourPicker::pressSpectrum));
+    for (ui::ScrollBar* bar : {&red_, &green_, &blue_})
+        bar->scrolled.connect(core::bind(logic_, &ColourPickerLogic::moveBar));
+    logic_.redPosition.connect(red_.positionSource());
+    logic_.greenPosition.connect(green_.positionSource());
+    logic_.bluePosition.connect(blue_.positionSource());
+    logic_.setRedBar.connect(moveSilently(red_));
+    logic_.setGreenBar.connect(moveSilently(green_));
+    logic_.setBlueBar.connect(moveSilently(blue_));
+    white_.mouseDown.connect(core::bind(logic_, &ColourPickerLogic::pressWhiteSwatch));
+    black_.mouseDown.connect(core::bind(logic_, &ColourPickerLogic::pressBlackSwatch));
+    logic_.showColour.connect(core::bind(*this, &ColourPicker::showColour));
+}
+
+void ColourPicker::pressSpectrum(core::Value&) {
+    // The control shows the picture squeezed; pick the pixel that is shown under the mouse.
+    const PicturePoint p = spectrumPixelAt(spectrum_.pressX(), spectrum_.pressY(),
+                                           spectrum_.width(), spectrum_.height());
+    core::Value point = pointValue(p.x, p.y);
+    logic_.pressSpectrum(point);
+}
+
+void ColourPicker::showColour(core::Value& v) {
+    preview_.setColour(gfx::resolve(v.toInteger()));
+}
+
+}  // namespace colour

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "colour/ColourPickerLogic.h"
+#include "core/Ports.h"
+#include "ui/ImageControl.h"
+#include "ui/Panel.h"
+#include "ui/ScrollBar.h"
+
+namespace colour {
+
+// The colour selection panel of the editor: the spectrum, the red, green and blue bars, the
+// white and black swatches and the preview, around the picker logic that keeps the current
+// colour.
+//
+// Event input 0 `SetColour`; data output 0 `CurrentColour`.
+class ColourPicker : public core::Module {
+public:
+    enum EventInput { kSetColour };
+    enum DataOutput { kCurrentColour };
+
+    explicit ColourPicker(ui::Control& host);
+
+    void setColour(core::Value& v) { logic_.setColour(v); }
+    core::Value currentColour() const { return logic_.currentColour(); }
+
+    ui::Panel& panel() { return panel_; }
+    ui::ImageControl& spectrum() { return spectrum_; }
+    ui::ScrollBar& redBar() { return red_; }
+    ui::ScrollBar& greenBar() { return green_; }
+    ui::ScrollBar& blueBar() { return blue_; }
+    ui::Panel& whiteSwatch() { return white_; }
+    ui::Panel& blackSwatch() { return black_; }
+    ui::Panel& preview() { return preview_; }
+
+private:
+    void pressSpectrum(core::Value& button);
+    void showColour(core::Value& v);
+
+    ui::Panel panel_;
+    ui::ImageControl spectrum_;
+    ui::ScrollBar red_;
+    ui::ScrollBar green_;
+    ui::ScrollBar blue_;
+    ui::Panel white_;
+    ui::Panel black_;
+    ui::Panel preview_;
+    ColourPickerLogic logic_;
+};
+
+}  // namespace colour

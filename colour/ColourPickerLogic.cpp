@@ -1,0 +1,69 @@
+#include "colour/ColourPickerLogic.h"
+
+#include "colour/SpectrumImage.h"
+#include "gfx/Color.h"
+
+namespace colour {
+
+namespace {
+
+core::Operation forward(core::EventLink& link) {
+    return [&link](core::Value& v) { link.fire(v); };
+}
+
+core::Source forward(const core::DataLink& link) {
+    return [&link] { return link.read(); };
+}
+
+}  // namespace
+
+ColourPickerLogic::ColourPickerLogic()
+    : spectrum_(spectrumImage()),
+      whiteSwatch_(gfx::kWhite),
+      blackSwatch_(gfx::kBlack),
+      reader_(spectrum_) {
+    ports_.addEventInput("SetColour", core::bind(*this, &ColourPickerLogic::setColour));
+    ports_.addDataOutput("CurrentColour", core::source(*this, &ColourPickerLogic::currentColour));
+
+    store_.preview.connect(forward(showColour));
+
+    reader_.output.connect(splitter_.input());
+    whiteSwatch_.swatchPicked.connect(splitter_.input());
+    blackSwatch_.swatchPicked.connect(splitter_.input());
+
+    splitter_.colour.connect(store_.input());
+    splitter_.red.connect(forward(setRedBar));
+    splitter_.green.connect(forward(setGreenBar));
+    splitter_.blue.connect(forward(setBlueBar));
+
+    joiner_.red.connect(forward(redPosition));
+    joiner_.green.connect(forward(greenPosition));
+    joiner_.blue.connect(forward(bluePosition));
+    joiner_.output.connect(store_.input());
+}
+
+void ColourPickerLogic::setColour(core::Value& v) {
+    store_.store(v);
+}
+
+core::Value ColourPickerLogic::currentColour() const {
+    return store_.current();
+}
+
+void ColourPickerLogic::pressSpectrum(core::Value& point) {
+    reader_.press(point);
+}
+
+void ColourPickerLogic::moveBar(core::Value& position) {
+    joiner_.join(position);
+}
+
+void ColourPickerLogic::pressWhiteSwatch(core::Value& v) {
+    whiteSwatch_.press(v);
+}
+
+void ColourPickerLogic::pressBlackSwatch(core::Value& v) {
+    blackSwatch_.press(v);
+}
+
+}  // namespace colour

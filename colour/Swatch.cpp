@@ -1,0 +1,13 @@
+#include "colour/Swatch.h"
+
+namespace colour {
+
+Swatch::Swatch(gfx::Color colour) : colour_(colour) {
+    ports_.addEventOutput("SwatchPicked", swatchPicked);
+}
+
+void Swatch::press(core::Value&) {
+    swatchPicked.fire(core::Value::integer(colour_));
+}
+
+}  // namespace colour

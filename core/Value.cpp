@@ -1,0 +1,242 @@
+#include "core/Value.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <system_error>
+
+namespace core {
+
+Value Value::integer(std::int32_t n) {
+    Value v;
+    v.kind_ = Kind::Integer;
+    v.integer_ = n;
+    return v;
+}
+
+Value Value::real(double x) {
+    Value v;
+    v.kind_ = Kind::Real;
+    v.real_ = x;
+    return v;
+}
+
+Value Value::text(std::string s) {
+    Value v;
+    v.kind_ = Kind::String;
+    v.string_ = std::move(s);
+    return v;
+}
+
+Value Value::bitmap(gfx::Bitmap* picture) {
+    Value v;
+    v.kind_ = Kind::Bitmap;
+    v.picture_ = picture;
+    return v;
+}
+
+Value Value::breakValue() {
+    Value v;
+    v.kind_ = Kind::Break;
+    return v;
+}
+
+std::int32_t Value::toInteger() const {
+    switch (kind_) {
+        case Kind::Integer:
+            return integer_;
+        case Kind::Real:
+            // The low 32 bits of the rounded 64-bit number.
+            return static_cast<std::int32_t>(static_cast<std::uint32_t>(roundHalfEven(real_)));
+        case Kind::String:
+            return textToInteger(string_);
+        default:
+            return 0;
+    }
+}
+
+double Value::toReal() const {
+    switch (kind_) {
+        case Kind::Integer:
+            return integer_;
+        case Kind::Real:
+            return real_;
+        case Kind::String:
+            return textToReal(string_);
+        default:
+            return 0.0;
+    }
+}
+
+std::string Value::toText() const {
+    switch (kind_) {
+        case Kind::Integer:
+            return std::to_string(integer_);
+        case Kind::Real:
+            return realToText(real_);
+        case Kind::String:
+            return string_;
+        default:
+            return {};
+    }
+}
+
+bool operator==(const Value& a, const Value& b) {
+    if (a.kind_ != b.kind_)
+        return false;
+    switch (a.kind_) {
+        case Kind::Integer:
+            return a.integer_ == b.integer_;
+        case Kind::Real:
+            return a.real_ == b.real_;
+        case Kind::String:
+            return a.string_ == b.string_;
+        case Kind::Bitmap:
+            return a.picture_ == b.picture_;
+        default:
+            return true;
+    }
+}
+
+std::int64_t roundHalfEven(double x) {
+    if (std::isnan(x))
+        return 0;
+    // 2^63 is exact as a double; everything at or beyond it does not fit.
+    constexpr double kLimit = 9223372036854775808.0;
+    if (x >= kLimit)
+        return std::numeric_limits<std::int64_t>::max();
+    if (x < -kLimit)
+        return std::numeric_limits<std::int64_t>::min();
+    // Done by hand so the result does not depend on the floating-point rounding mode.
+    double whole = std::floor(x);
+    const double rest = x - whole;  // exact for every double
+    if (rest > 0.5 || (rest == 0.5 && std::fmod(whole, 2.0) != 0.0))
+        whole += 1.0;
+    if (whole >= kLimit)
+        return std::numeric_limits<std::int64_t>::max();
+    return static_cast<std::int64_t>(whole);
+}
+
+std::int32_t textToInteger(std::string_view s) {
+    std::size_t i = 0;
+    bool negative = false;
+    if (!s.empty() && (s[0] == '+' || s[0] == '-')) {
+        negative = s[0] == '-';
+        i = 1;
+    }
+    // Unsigned arithmetic wraps modulo 2^32 without overflow.
+    std::uint32_t n = 0;
+    for (; i < s.size() && s[i] >= '0' && s[i] <= '9'; ++i)
+        n = n * 10u + static_cast<std::uint32_t>(s[i] - '0');
+    if (negative)
+        n = 0u - n;
+    return static_cast<std::int32_t>(n);
+}
+
+double textToReal(std::string_view s) {
+    std::size_t i = 0;
+    bool negative = false;
+    if (!s.empty() && s[0] == '-') {
+        negative = true;
+        i = 1;
+    }
+    // The digits are gathered and handed to a correctly rounding parser in one go, so "0.3"
+    // gives the double nearest 0.3 rather than 3 * 0.1 with its accumulated error.
+    std::string whole;
+    std::string fraction;
+    bool inFraction = false;
+    std::int64_t exponent = 0;
+    for (; i < s.size(); ++i) {
+        const char c = s[i];
+        if (c >= '0' && c <= '9') {
+            (inFraction ? fraction : whole).push_back(c);
+        } else if (c == '.') {
+            if (inFraction)
+                break;
+            inFraction = true;
+        } else if (c == 'e' || c == 'E') {
+            exponent = textToInteger(s.substr(i + 1));
+            break;
+        }
+    }
+
+    const std::string digits = whole + fraction;
+    const std::size_t first = digits.find_first_not_of('0');
+    if (first == std::string::npos)
+        return negative ? -0.0 : 0.0;
+
+    // from_chars, unlike strtod, ignores the C locale's decimal separator.
+    std::string number = digits.substr(first);
+    const auto scale = exponent - static_cast<std::int64_t>(fraction.size());
+    number += 'e';
+    number += std::to_string(scale);
+    double x = 0.0;
+    const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), x);
+    (void)end;
+    if (error == std::errc::result_out_of_range) {
+        // The power of ten of the leading digit tells overflow from underflow.
+        const auto magnitude = scale + static_cast<std::int64_t>(digits.size() - first) - 1;
+        x = magnitude > 0 ? std::numeric_limits<double>::infinity() : 0.0;
+    }
+    return negative ? -x : x;
+}
+
+std::string realToText(double x) {
+    if (x == 0.0)
+        return "0";
+    // Not-a-number and the infinities have no digits; they read back as 0 through textToReal.
+    if (std::isnan(x))
+        return "nan";
+    if (std::isinf(x))
+        return x < 0 ? "-inf" : "inf";
+
+    // Scientific form with 14 digits after the point is exactly 15 significant digits,
+    // correctly rounded; the digits are then laid out positionally.
+    char buffer[64];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(x),
+                                      std::chars_format::scientific, 14);
+    const std::string_view sci(buffer, static_cast<std::size_t>(result.ptr - buffer));
+    const std::size_t ePos = sci.find('e');
+    std::string digits;
+    for (char c : sci.substr(0, ePos))
+        if (c != '.')
+            digits.push_back(c);
+    const int exponent = textToInteger(sci.substr(ePos + 1));
+    while (digits.size() > 1 && digits.back() == '0')
+        digits.pop_back();
+
+    std::string text = x < 0 ? "-" : "";
+    if (exponent < 0) {
+        text += "0.";
+        text.append(static_cast<std::size_t>(-exponent - 1), '0');
+        text += digits;
+    } else {
+        const auto wholeDigits = static_cast<std::size_t>(exponent) + 1;
+        if (digits.size() <= wholeDigits) {
+            text += digits;
+            text.append(wholeDigits - digits.size(), '0');
+        } else {
+            text += digits.substr(0, wholeDigits);
+            text += '.';
+            text += digits.substr(wholeDigits);
+        }
+    }
+    return text;
+}
+
+bool wholeDivide(double a, double b, std::int64_t& quotient) {
+    const std::int64_t divisor = roundHalfEven(b);
+    if (divisor == 0)
+        return false;
+    const std::int64_t dividend = roundHalfEven(a);
+    // The one quotient that does not fit saturates.
+    if (dividend == std::numeric_limits<std::int64_t>::min() && divisor == -1)
+        quotient = std::numeric_limits<std::int64_t>::max();
+    else
+        quotient = dividend / divisor;  // C++ truncates toward zero
+    return true;
+}
+
+}  // namespace core

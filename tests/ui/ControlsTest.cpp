@@ -1,0 +1,268 @@
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QTest>
+#include <QWidget>
+#include <vector>
+
+#include "core/Delivery.h"
+#include "tests/support/MouseEvents.h"
+#include "ui/Button.h"
+#include "ui/Dialogs.h"
+#include "ui/Edit.h"
+#include "ui/Form.h"
+#include "ui/ImageControl.h"
+#include "ui/Label.h"
+#include "ui/PaintBox.h"
+#include "ui/ScrollBar.h"
+#include "ui/StatusBar.h"
+
+namespace {
+
+class Controls : public ::testing::Test {
+protected:
+    Controls() : delivery_(true) {
+        form_.setOuterGeometry(10, 10, 400, 300);
+        form_.show();
+    }
+    core::DeliveryScope delivery_;
+    ui::Form form_;
+};
+
+std::vector<int> integers(const std::vector<core::Value>& values) {
+    std::vector<int> out;
+    for (const auto& v : values)
+        out.push_back(v.toInteger());
+    return out;
+}
+
+TEST(FontHeight, FollowsThePointsToPixelsRule) {
+    EXPECT_EQ(ui::fontPixelHeight(8, 96), 11);    // (768 + 36) div 72
+    EXPECT_EQ(ui::fontPixelHeight(12, 96), 16);   // (1152 + 36) div 72
+    EXPECT_EQ(ui::fontPixelHeight(8, 120), 13);   // (960 + 36) div 72
+    EXPECT_EQ(ui::fontPixelHeight(12, 144), 24);  // (1728 + 36) div 72
+}
+
+TEST_F(Controls, DigitEditPutsBackRejectedChangesWithTheCaret) {
+    ui::DigitEdit edit(form_, 256);
+    edit.setBounds(0, 0, 65, 20);
+    edit.setText("32");
+    auto* line = static_cast<QLineEdit*>(edit.widget());
+    line->setFocus();
+    line->setCursorPosition(1);
+
+    QTest::keyClicks(line, "a");
+    EXPECT_EQ(edit.text(), "32");
+    EXPECT_EQ(edit.caret(), 1);
+
+    QTest::keyClicks(line, "5");  // 352 is past the limit
+    EXPECT_EQ(edit.text(), "32");
+    EXPECT_EQ(edit.caret(), 1);
+
+    line->setCursorPosition(2);
+    QTest::keyClick(line, Qt::Key_Backspace);
+    QTest::keyClicks(line, "0");
+    EXPECT_EQ(edit.text(), "30");
+    EXPECT_EQ(edit.read().kind(), core::Kind::Integer);
+    EXPECT_EQ(edit.read().toInteger(), 30);
+
+    line->selectAll();
+    line->insert("12a");  // as a paste does
+    EXPECT_EQ(edit.text(), "30");
+
+    line->selectAll();
+    QTest::keyClick(line, Qt::Key_Delete);
+    EXPECT_EQ(edit.text(), "");
+    EXPECT_TRUE(edit.read().isNull());
+}
+
+TEST(DigitEditRule, AcceptsDigitsUpToTheLimit) {
+    struct Case {
+        const char* text;
+        int limit;
+        bool ok;
+    } cases[] = {{"", 256, true},
+                 {"0", 256, true},
+                 {"256", 256, true},
+                 {"257", 256, false},
+                 {"0256", 256, true},
+                 {"12a", 256, false},
+                 {" 5", 256, false},
+                 {"-1", 256, false},
+                 {"220", 220, true},
+                 {"221", 220, false},
+                 {"99999999999999999999", 256, false}};
+    for (const auto& c : cases)
+        EXPECT_EQ(ui::DigitEdit::acceptable(c.text, c.limit), c.ok) << c.text;
+}
+
+TEST_F(Controls, ButtonFiresACopyOfItsStoredValue) {
+    ui::Button button(form_);
+    button.setStoredValue(core::Value::integer(0));
+    std::vector<core::Value> got;
+    button.clicked.connect([&](core::Value& v) {
+        got.push_back(v);
+        v = core::Value::integer(99);  // a target may change its copy
+    });
+    QTest::mouseClick(button.widget(), Qt::LeftButton);
+    button.click();
+    EXPECT_EQ(integers(got), (std::vector<int>{0, 0}));
+    EXPECT_EQ(got[0].kind(), core::Kind::Integer);
+}
+
+TEST_F(Controls, PaintBoxKeepsItsBitmapAtItsSizeAndReportsTheMouse) {
+    ui::PaintBox box(form_);
+    box.setBounds(5, 15, 100, 80);
+    EXPECT_EQ(box.bitmap().width(), 100);
+    EXPECT_EQ(box.bitmap().height(), 80);
+    box.bitmap().setPixel(3, 4, gfx::rgb(1, 2, 3));
+    box.setSize(120, 60);
+    EXPECT_EQ(box.bitmap().width(), 120);
+    EXPECT_EQ(box.bitmap().height(), 60);
+    EXPECT_EQ(box.bitmap().pixel(3, 4), gfx::rgb(1, 2, 3));
+    EXPECT_EQ(box.bitmap().pixel(110, 10), gfx::kWhite);
+
+    std::vector<std::string> events;
+    box.mouseDown.connect([&](core::Value& v) { events.push_back("down " + v.toText()); });
+    box.mouseMove.connect([&](core::Value&) { events.push_back("move"); });
+    box.mouseUp.connect([&](core::Value& v) { events.push_back("up " + v.toText()); });
+    using namespace testing_support;
+    moveTo(box.widget(), 10, 20);
+    EXPECT_EQ(box.mouseX(), 10);
+    EXPECT_EQ(box.mouseY(), 20);
+    click(box.widget(), 11, 21, Qt::RightButton);
+    click(box.widget(), 11, 21, Qt::MiddleButton);
+    moveTo(box.widget(), 60, 200);  // beyond the control: not a move over it
+    EXPECT_EQ(box.mouseX(), 11);
+    EXPECT_EQ(events, (std::vector<std::string>{"move", "down 1", "up 1", "down 2", "up 2"}));
+}
+
+TEST_F(Controls, PaintBoxReleaseOutsideStillEndsThePress) {
+    ui::PaintBox box(form_);
+    box.setBounds(0, 0, 50, 50);
+    int ups = 0;
+    box.mouseUp.connect([&](core::Value&) { ++ups; });
+    testing_support::press(box.widget(), 5, 5);
+    testing_support::release(box.widget(), 200, 200);
+    EXPECT_EQ(ups, 1);
+}
+
+TEST_F(Controls, NothingIsFiredWhileDeliveryIsOff) {
+    ui::Button button(form_);
+    int clicks = 0;
+    button.clicked.connect([&](core::Value&) { ++clicks; });
+    {
+        core::DeliveryScope off(false);
+        button.click();
+    }
+    EXPECT_EQ(clicks, 0);
+    button.click();
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(Controls, ScrollBarReportsEveryStepAndTheEndButNotSilentMoves) {
+    ui::ScrollBar bar(form_);
+    bar.setBounds(12, 150, 175, 10);
+    std::vector<core::Value> reports;
+    bar.scrolled.connect([&](core::Value& v) { reports.push_back(v); });
+
+    bar.setPositionSilently(100);
+    EXPECT_EQ(bar.position(), 100);
+    EXPECT_TRUE(reports.empty());
+
+    // Right arrow: one step, then the end of the scroll when the mouse is let go.
+    auto* qbar = static_cast<QScrollBar*>(bar.widget());
+    const QPoint rightArrow(qbar->width() - 3, qbar->height() / 2);
+    QTest::mouseClick(qbar, Qt::LeftButton, {}, rightArrow);
+    EXPECT_EQ(bar.position(), 101);
+    EXPECT_EQ(integers(reports), (std::vector<int>{101, 101}));
+
+    reports.clear();
+    qbar->triggerAction(QAbstractSlider::SliderPageStepAdd);
+    EXPECT_EQ(integers(reports), (std::vector<int>{133}));
+    bar.setPositionSilently(400);
+    EXPECT_EQ(bar.position(), 255);
+}
+
+TEST_F(Controls, LabelFitsItsText) {
+    ui::Label label(form_);
+    label.setBounds(540, 163, 11, 17);
+    label.setText("X");
+    EXPECT_GT(label.width(), 0);
+    EXPECT_LE(label.width(), 20);
+    label.setText("Установить");
+    EXPECT_GT(label.width(), 20);
+}
+
+TEST_F(Controls, StatusBarSitsOnTheBottomEdgeAcrossTheForm) {
+    ui::StatusBar status(form_);
+    status.setText("(6 3)");
+    EXPECT_EQ(status.text(), "(6 3)");
+    EXPECT_EQ(status.left(), 0);
+    EXPECT_EQ(status.width(), form_.clientWidth());
+    EXPECT_EQ(status.top() + status.height(), form_.clientHeight());
+    form_.widget()->resize(500, 350);
+    EXPECT_EQ(status.width(), 500);
+    EXPECT_EQ(status.top() + status.height(), 350);
+}
+
+TEST_F(Controls, ImageControlCopiesOnlyBitmapValues) {
+    ui::ImageControl image(form_);
+    image.setBounds(665, 160, 42, 37);
+    gfx::Bitmap glyph(32, 32, gfx::rgb(9, 9, 9));
+    glyph.clear();
+    core::Value v = core::Value::bitmap(&glyph);
+    image.loadPictureOperation()(v);
+    glyph.fill(gfx::kBlack);  // the control holds its own copy
+    EXPECT_EQ(image.picture().width(), 32);
+    EXPECT_EQ(image.picture().pixel(5, 5), gfx::rgb(9, 9, 9));
+    core::Value notAPicture = core::Value::integer(5);
+    image.loadPictureOperation()(notAPicture);
+    EXPECT_EQ(image.picture().pixel(5, 5), gfx::rgb(9, 9, 9));
+    EXPECT_EQ(image.width(), 42);
+    EXPECT_EQ(image.height(), 37);
+}
+
+TEST_F(Controls, FormsAreAskedBeforeTheyClose) {
+    ui::Form owned(&form_);
+    owned.show();
+    bool asked = false;
+    owned.setCloseHandler([&] {
+        asked = true;
+        owned.hide();
+        return false;
+    });
+    owned.close();
+    EXPECT_TRUE(asked);
+    EXPECT_FALSE(owned.visible());
+    ASSERT_EQ(form_.ownedForms().size(), 1u);
+    EXPECT_EQ(form_.ownedForms()[0], &owned);
+}
+
+TEST_F(Controls, DialogSeamsAnswerInsteadOfModalLoops) {
+    std::vector<std::string> seen;
+    ui::setMessageObserver(
+        [&](ui::MessageKind kind, const std::string& title, const std::string& text) {
+            seen.push_back((kind == ui::MessageKind::Error ? "error " : "plain ") + title + ": " +
+                           text);
+        });
+    ui::showMessage(ui::MessageKind::Error, "Вепрон", "No memory", &form_);
+    ui::setMessageObserver(nullptr);
+    EXPECT_EQ(seen, (std::vector<std::string>{"error Вепрон: No memory"}));
+
+    ui::FileDialogSettings asked;
+    ui::setFileDialogAnswerer([&](const ui::FileDialogSettings& s) -> std::optional<std::string> {
+        asked = s;
+        return std::nullopt;
+    });
+    ui::FileDialogSettings settings;
+    settings.title = "Open Dialog";
+    settings.presetName = "*.ico";
+    EXPECT_FALSE(ui::runFileDialog(settings, &form_).has_value());
+    ui::setFileDialogAnswerer(nullptr);
+    EXPECT_EQ(asked.title, "Open Dialog");
+    EXPECT_EQ(asked.presetName, "*.ico");
+}
+
+}  // namespace

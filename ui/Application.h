@@ -1,0 +1,31 @@
+#pragma once
+
+#include <memory>
+
+class QApplication;
+
+namespace ui {
+
+// The application object and its message loop. One per process; create it before any control.
+class Application {
+public:
+    Application(int& argc, char** argv);
+    ~Application();
+    Application(const Application&) = delete;
+    Application& operator=(const Application&) = delete;
+
+    // Reads the platform palette into the system colour table (tooltip text, window, button
+    // face and their neighbours).
+    static void refreshSystemColours();
+    // Runs the message loop until quit(); answers the exit code.
+    int run();
+    static void quit();
+    // Handles every pending event, as the loop would between two waits.
+    static void processEvents();
+
+private:
+    // Empty when another Application already made the process's application object.
+    std::unique_ptr<QApplication> app_;
+};
+
+}  // namespace ui

@@ -1,0 +1,87 @@
+#include "ui/Control.h"
+
+#include <QApplication>
+#include <QFont>
+#include <QGuiApplication>
+#include <QPalette>
+#include <QPointer>
+#include <QScreen>
+#include <QWidget>
+
+#include "ui/QtColour.h"
+
+namespace ui {
+
+struct Control::Holder {
+    QPointer<QWidget> widget;
+};
+
+int fontPixelHeight(int points, int dpi) {
+    return (points * dpi + 36) / 72;
+}
+
+int screenDpi() {
+    if (auto* screen = QGuiApplication::primaryScreen())
+        return static_cast<int>(screen->logicalDotsPerInch() + 0.5);
+    return 96;
+}
+
+Control::Control(QWidget* widget) : holder_(new Holder{widget}) {}
+
+Control::~Control() {
+    // The widget may already be gone with a parent that was destroyed first.
+    delete holder_->widget.data();
+    delete holder_;
+}
+
+QWidget* Control::widget() const {
+    return holder_->widget.data();
+}
+
+void Control::setBounds(int left, int top, int width, int height) {
+    widget()->setGeometry(left, top, width, height);
+}
+
+int Control::left() const {
+    return widget()->x();
+}
+int Control::top() const {
+    return widget()->y();
+}
+int Control::width() const {
+    return widget()->width();
+}
+int Control::height() const {
+    return widget()->height();
+}
+void Control::setVisible(bool visible) {
+    widget()->setVisible(visible);
+}
+bool Control::visible() const {
+    return widget()->isVisible();
+}
+
+void Control::setFont(const std::string& family, int points, bool bold) {
+    QFont font(QString::fromStdString(family));
+    font.setPixelSize(fontPixelHeight(points, screenDpi()));
+    font.setBold(bold);
+    widget()->setFont(font);
+}
+
+void Control::setColour(gfx::Color c) {
+    colour_ = c;
+    QPalette palette = widget()->palette();
+    const QColor qc = toQColor(c);
+    palette.setColor(QPalette::Window, qc);
+    palette.setColor(QPalette::Button, qc);
+    palette.setColor(QPalette::Base, qc);
+    widget()->setPalette(palette);
+    widget()->setAutoFillBackground(true);
+    widget()->update();
+}
+
+QWidget* hostOf(Control& parent) {
+    return parent.widget();
+}
+
+}  // namespace ui

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <string>
+
+#include "gfx/Color.h"
+
+class QWidget;
+
+namespace ui {
+
+// Height in pixels of a font of `points` points on a screen of `dpi` logical dots per inch: the
+// magnitude of -((points x dpi + 36) div 72), the character height the controls ask for.
+int fontPixelHeight(int points, int dpi);
+// The screen's logical dots per inch (96 where no screen is known).
+int screenDpi();
+
+// Base of every control: owns its widget and offers the settings the forms set, without showing
+// Qt to the modules that create controls.
+class Control {
+public:
+    Control(const Control&) = delete;
+    Control& operator=(const Control&) = delete;
+    virtual ~Control();
+
+    QWidget* widget() const;
+
+    virtual void setBounds(int left, int top, int width, int height);
+    int left() const;
+    int top() const;
+    int width() const;
+    int height() const;
+    void setVisible(bool visible);
+    bool visible() const;
+    // "MS Sans Serif" is asked for by name; the font system substitutes what it has.
+    void setFont(const std::string& family, int points, bool bold = false);
+    // Fills the control's background with `c` (a system colour is resolved now).
+    void setColour(gfx::Color c);
+    gfx::Color colour() const { return colour_; }
+
+protected:
+    explicit Control(QWidget* widget);
+
+private:
+    struct Holder;
+    Holder* holder_;
+    gfx::Color colour_ = gfx::systemColor(gfx::SysColor::ButtonFace);
+};
+
+// The parent widget for a new control of `parent`.
+QWidget* hostOf(Control& parent);
+
+}  // namespace ui

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace ui {
+
+class Form;
+
+enum class MessageKind { Plain, Error };
+
+// A modal message box with one OK button; Plain shows no icon, Error the error icon.
+void showMessage(MessageKind kind, const std::string& title, const std::string& text,
+                 Form* owner = nullptr);
+
+struct FileDialogSettings {
+    enum class Mode { Open, Save };
+    Mode mode = Mode::Open;
+    std::string title;
+    std::string folder = ".";
+    // One filter entry: its description; no pattern restricts the listing.
+    std::string filterName = "All";
+    // Put into the name box on every execute.
+    std::string presetName;
+    // Save mode: ask before replacing a file, refuse a folder that does not exist.
+    bool confirmReplace = false;
+    bool folderMustExist = false;
+};
+
+// Shows the platform's file dialog (its native one where there is one); the chosen path, or
+// nothing when cancelled.
+std::optional<std::string> runFileDialog(const FileDialogSettings& settings, Form* owner);
+
+// Test seams: while set, these answer instead of any modal loop.
+using MessageObserver =
+    std::function<void(MessageKind, const std::string& title, const std::string& text)>;
+using FileDialogAnswerer = std::function<std::optional<std::string>(const FileDialogSettings&)>;
+void setMessageObserver(MessageObserver observer);
+void setFileDialogAnswerer(FileDialogAnswerer answerer);
+
+}  // namespace ui

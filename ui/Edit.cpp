@@ -1,0 +1,68 @@
+#include "ui/Edit.h"
+
+#include <QLineEdit>
+#include <QValidator>
+
+namespace ui {
+
+namespace {
+
+// Rejecting a change in validate() leaves the text and the caret exactly as they were before
+// it, which is what putting back the last accepted text amounts to.
+class DigitValidator final : public QValidator {
+public:
+    DigitValidator(int limit, QObject* parent) : QValidator(parent), limit_(limit) {}
+
+    State validate(QString& input, int&) const override {
+        return DigitEdit::acceptable(input.toStdString(), limit_) ? Acceptable : Invalid;
+    }
+
+private:
+    int limit_;
+};
+
+}  // namespace
+
+DigitEdit::DigitEdit(Control& parent, int limit)
+    : Control(new QLineEdit(hostOf(parent))), limit_(limit) {
+    auto* edit = static_cast<QLineEdit*>(widget());
+    edit->setAlignment(Qt::AlignLeft);
+    edit->setFrame(true);
+    edit->setValidator(new DigitValidator(limit, edit));
+}
+
+bool DigitEdit::acceptable(const std::string& text, int limit) {
+    long long value = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9')
+            return false;
+        value = value * 10 + (c - '0');
+        if (value > limit)
+            return false;
+    }
+    return true;
+}
+
+void DigitEdit::setText(const std::string& text) {
+    static_cast<QLineEdit*>(widget())->setText(QString::fromStdString(text));
+}
+
+std::string DigitEdit::text() const {
+    return static_cast<QLineEdit*>(widget())->text().toStdString();
+}
+
+int DigitEdit::caret() const {
+    return static_cast<QLineEdit*>(widget())->cursorPosition();
+}
+
+core::Value DigitEdit::read() {
+    const std::string t = text();
+    if (t.empty())
+        return core::Value();
+    // Only setText() can bypass the validator; such a text is not a number.
+    if (!acceptable(t, limit_))
+        return core::Value();
+    return core::Value::integer(core::textToInteger(t));
+}
+
+}  // namespace ui

@@ -1,0 +1,138 @@
+#include "ui/Form.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QIcon>
+#include <QShortcut>
+#include <QWidget>
+#include <algorithm>
+
+#include "ui/Icons.h"
+
+namespace ui {
+
+namespace {
+
+// Frame allowance used to turn an outer size into a client size before the window system has
+// told us its real frame: the classic sizeable frame (4 pixels each side) and caption (23).
+constexpr int kFrameWidth = 8;
+constexpr int kFrameHeight = 31;
+
+class FormWidget final : public QWidget {
+public:
+    FormWidget(Form& form, QWidget* owner) : QWidget(owner, Qt::Window), form_(form) {}
+
+protected:
+    void closeEvent(QCloseEvent* event) override {
+        if (form_.closeRequested())
+            event->accept();
+        else
+            event->ignore();
+    }
+
+private:
+    Form& form_;
+};
+
+std::vector<Form*>& allForms() {
+    static std::vector<Form*> forms;
+    return forms;
+}
+
+}  // namespace
+
+Form::Form(Form* owner)
+    : Control(new FormWidget(*this, owner ? owner->widget() : nullptr)), owner_(owner) {
+    if (owner_)
+        owner_->owned_.push_back(this);
+    allForms().push_back(this);
+    widget()->setAttribute(Qt::WA_DeleteOnClose, false);
+}
+
+Form::~Form() {
+    if (owner_)
+        std::erase(owner_->owned_, this);
+    std::erase(allForms(), this);
+}
+
+void Form::setOuterGeometry(int left, int top, int width, int height) {
+    widget()->move(left, top);
+    widget()->resize(std::max(width - kFrameWidth, 1), std::max(height - kFrameHeight, 1));
+}
+
+void Form::fitClientToControls(int reserveBottom) {
+    int right = clientWidth(), bottom = clientHeight();
+    for (QObject* child : widget()->children()) {
+        auto* w = qobject_cast<QWidget*>(child);
+        if (!w || w->isWindow() || w->isHidden())
+            continue;
+        right = std::max(right, w->geometry().right() + 1);
+        bottom = std::max(bottom, w->geometry().bottom() + 1 + reserveBottom);
+    }
+    widget()->resize(right, bottom);
+}
+
+int Form::clientWidth() const {
+    return widget()->width();
+}
+int Form::clientHeight() const {
+    return widget()->height();
+}
+
+void Form::setCaption(const std::string& caption) {
+    widget()->setWindowTitle(QString::fromStdString(caption));
+}
+
+std::string Form::caption() const {
+    return widget()->windowTitle().toStdString();
+}
+
+void Form::useProgramIcon() {
+    widget()->setWindowIcon(programIcon());
+}
+
+void Form::show() {
+    widget()->show();
+}
+void Form::hide() {
+    widget()->hide();
+}
+
+void Form::activate() {
+    widget()->show();
+    widget()->raise();
+    widget()->activateWindow();
+    QApplication::setActiveWindow(widget());
+}
+
+bool Form::isActive() const {
+    return widget()->isActiveWindow();
+}
+
+Form* Form::activeForm() {
+    QWidget* active = QApplication::activeWindow();
+    for (Form* f : allForms())
+        if (f->widget() == active)
+            return f;
+    return nullptr;
+}
+
+void Form::setCloseHandler(std::function<bool()> handler) {
+    closeHandler_ = std::move(handler);
+}
+
+void Form::close() {
+    widget()->close();
+}
+
+bool Form::closeRequested() {
+    return closeHandler_ ? closeHandler_() : true;
+}
+
+void Form::addShortcut(const std::string& keys, std::function<void()> action) {
+    auto* shortcut = new QShortcut(QKeySequence(QString::fromStdString(keys)), widget());
+    shortcut->setContext(Qt::WindowShortcut);
+    QObject::connect(shortcut, &QShortcut::activated, widget(), std::move(action));
+}
+
+}  // namespace ui

@@ -1,0 +1,21 @@
+#include "ui/Icons.h"
+
+#include <QPixmap>
+
+#include "resources/Resources.h"
+
+namespace ui {
+
+QIcon programIcon() {
+    QIcon icon;
+    for (const char* name : {"LUMO16", "LUMO32", "LUMO48", "LUMO256"}) {
+        const auto bytes = resources::find(name);
+        QPixmap pixmap;
+        if (!bytes.empty() &&
+            pixmap.loadFromData(bytes.data(), static_cast<uint>(bytes.size()), "PNG"))
+            icon.addPixmap(pixmap);
+    }
+    return icon;
+}
+
+}  // namespace ui

@@ -1,0 +1,10 @@
+#pragma once
+
+#include <QIcon>
+
+namespace ui {
+
+// The program icon "LUMO" in every size the resources hold.
+QIcon programIcon();
+
+}  // namespace ui

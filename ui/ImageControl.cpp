@@ -1,0 +1,47 @@
+#include "ui/ImageControl.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QWidget>
+
+#include "ui/Mouse.h"
+#include "ui/QtColour.h"
+
+namespace ui {
+
+namespace {
+
+class ImageWidget final : public QWidget {
+public:
+    ImageWidget(ImageControl& control, QWidget* parent) : QWidget(parent), control_(control) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.fillRect(rect(), toQColor(control_.background()));
+        const gfx::Bitmap& b = control_.picture();
+        if (b.empty())
+            return;
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        p.drawImage(rect(), imageOf(b));
+    }
+    void mousePressEvent(QMouseEvent* event) override {
+        const QPoint pos = event->position().toPoint();
+        control_.setPress(pos.x(), pos.y());
+        control_.mouseDown.fire(core::Value::integer(buttonNumber(event->button())));
+    }
+
+private:
+    ImageControl& control_;
+};
+
+}  // namespace
+
+ImageControl::ImageControl(Control& parent) : Control(new ImageWidget(*this, hostOf(parent))) {}
+
+void ImageControl::loadPicture(const gfx::Bitmap& picture) {
+    picture_ = picture;
+    widget()->update();
+}
+
+}  // namespace ui

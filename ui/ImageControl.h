@@ -1,0 +1,49 @@
+#pragma once
+
+#include "core/Link.h"
+#include "gfx/Bitmap.h"
+#include "ui/Control.h"
+
+namespace ui {
+
+// Shows its own copy of a picture stretched to the control's size with smooth scaling; the
+// control keeps its size whatever the picture's.
+class ImageControl : public Control {
+public:
+    explicit ImageControl(Control& parent);
+
+    // Copies the picture and repaints.
+    void loadPicture(const gfx::Bitmap& picture);
+    // The load-picture operation for event links: a Bitmap value is copied, anything else
+    // changes nothing.
+    core::Operation loadPictureOperation() {
+        return [this](core::Value& v) {
+            if (const gfx::Bitmap* b = v.toPicture())
+                loadPicture(*b);
+        };
+    }
+    const gfx::Bitmap& picture() const { return picture_; }
+    void setBackground(gfx::Color c) { background_ = c; }
+    gfx::Color background() const { return background_; }
+
+    // The press position in the control, for controls that read what lies under the mouse.
+    int pressX() const { return pressX_; }
+    int pressY() const { return pressY_; }
+
+    // Fired on a press of any button with the button number (0 left, 1 right, 2 middle).
+    core::EventLink mouseDown;
+
+    // Used by the widget behind the control.
+    void setPress(int x, int y) {
+        pressX_ = x;
+        pressY_ = y;
+    }
+
+private:
+    gfx::Bitmap picture_;
+    gfx::Color background_ = gfx::kWhite;
+    int pressX_ = 0;
+    int pressY_ = 0;
+};
+
+}  // namespace ui

@@ -1,0 +1,96 @@
+#include "ui/PaintBox.h"
+
+#include <QPainter>
+#include <QWidget>
+
+#include "ui/Mouse.h"
+#include "ui/QtColour.h"
+
+namespace ui {
+
+namespace {
+
+class PaintBoxWidget final : public QWidget {
+public:
+    PaintBoxWidget(PaintBox& box, QWidget* parent) : QWidget(parent), box_(box) {
+        setAttribute(Qt::WA_OpaquePaintEvent);
+        setMouseTracking(true);
+    }
+
+protected:
+    void paintEvent(QPaintEvent* event) override {
+        box_.painting.fire();
+        QPainter p(this);
+        const gfx::Bitmap& b = box_.bitmap();
+        if (!b.empty())
+            p.drawImage(event->rect().topLeft(), imageOf(b), event->rect());
+    }
+    void resizeEvent(QResizeEvent*) override { box_.syncSize(); }
+    void mousePressEvent(QMouseEvent* event) override {
+        const QPoint pos = event->position().toPoint();
+        box_.setMouse(pos.x(), pos.y());
+        box_.mouseDown.fire(core::Value::integer(buttonNumber(event->button())));
+    }
+    void mouseMoveEvent(QMouseEvent* event) override {
+        // While a button is held the control keeps the mouse; moves beyond its edges are not
+        // moves over it.
+        const QPoint pos = event->position().toPoint();
+        if (!rect().contains(pos))
+            return;
+        box_.setMouse(pos.x(), pos.y());
+        box_.mouseMove.fire(core::Value::integer(heldButtonNumber(event->buttons())));
+    }
+    void mouseReleaseEvent(QMouseEvent* event) override {
+        const QPoint pos = event->position().toPoint();
+        if (rect().contains(pos))
+            box_.setMouse(pos.x(), pos.y());
+        box_.mouseUp.fire(core::Value::integer(buttonNumber(event->button())));
+    }
+
+private:
+    PaintBox& box_;
+};
+
+}  // namespace
+
+PaintBox::PaintBox(Control& parent) : Control(new PaintBoxWidget(*this, hostOf(parent))) {
+    bitmap_.setBackground(gfx::kWhite);
+}
+
+void PaintBox::setBackground(gfx::Color c) {
+    bitmap_.setBackground(c);
+}
+
+void PaintBox::setBounds(int left, int top, int width, int height) {
+    Control::setBounds(left, top, width, height);
+    syncSize();
+}
+
+void PaintBox::setSize(int width, int height) {
+    widget()->resize(width < 0 ? 0 : width, height < 0 ? 0 : height);
+    syncSize();
+}
+
+void PaintBox::setCrosshairCursor() {
+    widget()->setCursor(Qt::CrossCursor);
+}
+
+void PaintBox::clear() {
+    bitmap_.clear();
+}
+
+void PaintBox::refresh() {
+    widget()->update();
+}
+
+void PaintBox::syncSize() {
+    if (bitmap_.width() != widget()->width() || bitmap_.height() != widget()->height())
+        bitmap_.resize(widget()->width(), widget()->height());
+}
+
+void PaintBox::setMouse(int x, int y) {
+    mouseX_ = static_cast<std::int16_t>(x);
+    mouseY_ = static_cast<std::int16_t>(y);
+}
+
+}  // namespace ui

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <cstdint>
+
+#include "core/Link.h"
+#include "gfx/Bitmap.h"
+#include "ui/Control.h"
+
+namespace ui {
+
+// A drawing surface with an off-screen bitmap always exactly the control's size. Drawing goes
+// into the bitmap; refresh() shows it. The control is never erased before a repaint.
+class PaintBox : public Control {
+public:
+    explicit PaintBox(Control& parent);
+
+    gfx::Bitmap& bitmap() { return bitmap_; }
+    const gfx::Bitmap& bitmap() const { return bitmap_; }
+    // The colour of a cleared bitmap and of the pixels that appear when the control grows.
+    void setBackground(gfx::Color c);
+    void setBounds(int left, int top, int width, int height) override;
+    void setSize(int width, int height);
+    void setCrosshairCursor();
+
+    // Fills the bitmap with its background; the screen follows at the next repaint.
+    void clear();
+    // Schedules a repaint from the bitmap.
+    void refresh();
+
+    // Position of the last mouse event over the control, as signed 16-bit numbers.
+    std::int16_t mouseX() const { return mouseX_; }
+    std::int16_t mouseY() const { return mouseY_; }
+
+    // Button numbers: 0 left, 1 right, 2 middle. A press over the control keeps the mouse until
+    // the release, so mouseUp follows every mouseDown wherever the button is let go.
+    core::EventLink mouseDown;
+    // Carries the single held button (or -1); fired for moves over the control.
+    core::EventLink mouseMove;
+    core::EventLink mouseUp;
+    // Fired each time the control is about to paint.
+    core::EventLink painting;
+
+    // Used by the widget behind the control.
+    void syncSize();
+    void setMouse(int x, int y);
+
+private:
+    gfx::Bitmap bitmap_;
+    std::int16_t mouseX_ = 0;
+    std::int16_t mouseY_ = 0;
+};
+
+}  // namespace ui

@@ -1,0 +1,52 @@
+#include "ui/Panel.h"
+
+#include <QPainter>
+#include <QWidget>
+
+#include "ui/Mouse.h"
+#include "ui/QtColour.h"
+
+namespace ui {
+
+class PanelWidget final : public QWidget {
+public:
+    PanelWidget(Panel& panel, QWidget* parent) : QWidget(parent), panel_(panel) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        const QColor face = toQColor(panel_.colour());
+        p.fillRect(rect(), face);
+        if (!panel_.caption_.empty()) {
+            p.setPen(Qt::black);
+            p.drawText(rect().adjusted(panel_.border_ + 2, 0, 0, 0),
+                       Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                       QString::fromStdString(panel_.caption_));
+        }
+        if (panel_.bevel_) {
+            const QRect r = rect().adjusted(panel_.border_, panel_.border_, -panel_.border_ - 1,
+                                            -panel_.border_ - 1);
+            p.setPen(Qt::white);
+            p.drawLine(r.topLeft(), r.topRight());
+            p.drawLine(r.topLeft(), r.bottomLeft());
+            p.setPen(Qt::black);
+            p.drawLine(r.bottomLeft(), r.bottomRight());
+            p.drawLine(r.topRight(), r.bottomRight());
+        }
+    }
+    void mousePressEvent(QMouseEvent* event) override {
+        panel_.mouseDown.fire(core::Value::integer(buttonNumber(event->button())));
+    }
+
+private:
+    Panel& panel_;
+};
+
+Panel::Panel(Control& parent) : Control(new PanelWidget(*this, hostOf(parent))) {}
+
+void Panel::setCaption(const std::string& caption) {
+    caption_ = caption;
+    widget()->update();
+}
+
+}  // namespace ui

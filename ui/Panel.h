@@ -1,0 +1,36 @@
+#pragma once
+
+#include <string>
+
+#include "core/Link.h"
+#include "ui/Control.h"
+
+namespace ui {
+
+// A plain panel that hosts other controls, drawn in its colour with an optional border ring in
+// the panel colour and a one-pixel raised bevel (white top and left, black bottom and right).
+class Panel : public Control {
+public:
+    explicit Panel(Control& parent);
+    // A panel inside a panel; without this the deleted copy constructor would be chosen.
+    explicit Panel(Panel& parent) : Panel(static_cast<Control&>(parent)) {}
+
+    void setBevel(bool raised) { bevel_ = raised; }
+    void setBorder(int width) { border_ = width; }
+    // Drawn on one line, left-aligned and vertically centred.
+    void setCaption(const std::string& caption);
+    bool bevel() const { return bevel_; }
+    int border() const { return border_; }
+    const std::string& caption() const { return caption_; }
+
+    // Fired on a press of any mouse button with the button number (0 left, 1 right, 2 middle).
+    core::EventLink mouseDown;
+
+private:
+    friend class PanelWidget;
+    bool bevel_ = true;
+    int border_ = 0;
+    std::string caption_;
+};
+
+}  // namespace ui
