@@ -187,7 +187,7 @@ ReadResult ReadBmpFromStream(gfx::Dib& picture, Stream& stream) {
     // Nothing is reserved before the header is checked against what the stream holds.
     const std::uint64_t cap = std::min<std::uint64_t>(gfx::Dib::kMaxPixelBytes,
                                                       std::numeric_limits<std::uint32_t>::max());
-    if (stride > cap / rows)
+    if (stride > cap / rows || static_cast<std::uint64_t>(h.width) > gfx::Dib::kMaxPixels / rows)
         return fail(ReadError::TooLarge);
     const std::uint64_t bufferSize = stride * rows;
     if (rle) {
@@ -206,7 +206,7 @@ ReadResult ReadBmpFromStream(gfx::Dib& picture, Stream& stream) {
     else if (sixteen)
         t = 12;
     // Without a pixel offset to go by, masks are present only for BI_BITFIELDS.
-    if (gap == 0 && (sixteen || h.bitCount == 32))
+    if (gap == 0 && (h.bitCount == 16 || h.bitCount == 32))
         t = masks ? 12 : 0;
     if (gap != 0) {
         gap -= headerSize;

@@ -20,6 +20,8 @@ enum class ReadError {
     BadIconHeader,
     BadIconEntry,
     BadIconImage,
+    // A reader that gives no reason of its own (PCX, JPEG) refused the file.
+    Unreadable,
     // The four checks that reach the user.
     UnsupportedFormat,
     WidthNotPositive,

@@ -1,6 +1,7 @@
 #include "formats/Stream.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -58,6 +59,10 @@ bool FileStream::close() {
     const bool closed = std::fclose(file_) == 0;
     file_ = nullptr;
     return flushed && closed;
+}
+
+bool FileStream::sync() {
+    return file_ != nullptr && std::fflush(file_) == 0 && fsync(fileno(file_)) == 0;
 }
 
 std::size_t FileStream::read(std::span<std::uint8_t> out) {

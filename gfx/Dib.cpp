@@ -74,7 +74,8 @@ bool Dib::create(const InfoHeader& header, std::uint64_t maxBytes) {
         rowStride(static_cast<std::uint64_t>(header.width), header.bitCount);
     const std::uint64_t rows =
         header.height < 0 ? -static_cast<std::int64_t>(header.height) : header.height;
-    if (stride == 0 || stride > maxBytes / rows)
+    if (stride == 0 || stride > maxBytes / rows ||
+        static_cast<std::uint64_t>(header.width) > kMaxPixels / rows)
         return false;
     try {
         pixels_.assign(static_cast<std::size_t>(stride * rows), 0);
@@ -131,7 +132,12 @@ Bitmap Dib::toBitmap() const {
     if (empty() || !(isIndexed(bits) || bits == 16 || bits == 24 || bits == 32))
         return Bitmap();
     const int w = width(), h = height();
-    Bitmap out(w, h, kBlack);
+    Bitmap out;
+    try {
+        out = Bitmap(w, h, kBlack);
+    } catch (const std::bad_alloc&) {
+        return Bitmap();
+    }
 
     if (isIndexed(bits)) {
         std::array<std::uint32_t, 256> words;
@@ -196,6 +202,27 @@ Bitmap Dib::toBitmap() const {
                 const std::uint32_t word = load32(src);
                 dst[x] = blue(word) | (green(word) << 8) | (red(word) << 16);
             }
+        }
+    }
+    return out;
+}
+
+Dib Dib::fromBitmap(const Bitmap& bitmap) {
+    Dib out;
+    InfoHeader h;
+    h.width = bitmap.width();
+    h.height = bitmap.height();
+    h.bitCount = 32;
+    if (bitmap.empty() || !out.create(h))
+        return Dib();
+    for (int y = 0; y < h.height; ++y) {
+        const std::uint32_t* src = bitmap.row(y);
+        std::uint8_t* dst = out.rowFromTop(y);
+        for (int x = 0; x < h.width; ++x, dst += 4) {
+            const std::uint32_t p = src[x];
+            dst[0] = static_cast<std::uint8_t>(p);
+            dst[1] = static_cast<std::uint8_t>(p >> 8);
+            dst[2] = static_cast<std::uint8_t>(p >> 16);
         }
     }
     return out;

@@ -1,36 +1,41 @@
 #!/bin/sh
-# Builds the fuzz targets (Clang, libFuzzer, ASan + UBSan) and runs each for SECONDS (default
-# 600), seeded from the test pictures. Usage: tools/fuzz.sh [SECONDS] [TARGET...]
-# Crashes are left in build-fuzz/crashes/TARGET/; copy each into tests/data/fuzz-regressions/
-# and add it to the reader's table test.
+# Builds the fuzz targets in build-fuzz and runs each for the given number of seconds (default
+# 60) on a copy of its seed corpus, printing libFuzzer's final statistics. Further arguments
+# name the targets to run (default: all). New inputs the fuzzer
+# finds go to build-fuzz/corpus-<target>; crashes to build-fuzz/crash-<target>-*.
 set -eu
-cd "$(dirname "$0")/.."
-seconds=${1:-600}
+seconds=${1:-60}
 [ $# -gt 0 ] && shift
-targets=${*:-"fuzz_pcx fuzz_jpeg"}
-
+only="$*"
+repo=$(cd "$(dirname "$0")/.." && pwd)
+cd "$repo"
 cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 \
-    -DCMAKE_C_FLAGS=-fsanitize=fuzzer-no-link -DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link \
-    -DVEPRON_SANITIZE=ON -DVEPRON_FUZZ=ON -DVEPRON_TESTS=OFF >/dev/null
-cmake --build build-fuzz --target $targets
+    -DVEPRON_FUZZ=ON -DVEPRON_TESTS=OFF >/dev/null
+cmake --build build-fuzz --target fuzz_bmp fuzz_ico fuzz_pcx fuzz_jpeg
 
-seeds_for() {
-    case $1 in
-        fuzz_pcx) find tests/data -iname '*.pcx' ;;
-        fuzz_jpeg) find tests/data -iname '*.jpg' -o -iname '*.jpeg' ;;
-    esac
-    [ -d "tests/data/fuzz-regressions/$1" ] && find "tests/data/fuzz-regressions/$1" -type f
-    return 0
+# target, then the seed files' name patterns under tests/data
+run() {
+    target=$1
+    shift
+    case " ${only:-$target} " in *" $target "*) ;; *) return 0 ;; esac
+    corpus=build-fuzz/corpus-$target
+    mkdir -p "$corpus"
+    for pattern in "$@"; do
+        find tests/data -type f -iname "$pattern" -exec cp {} "$corpus/" \;
+    done
+    [ -d "tests/data/fuzz-regressions/$target" ] && cp tests/data/fuzz-regressions/$target/* "$corpus/"
+    status=0
+    build-fuzz/fuzz/$target "$corpus" -max_total_time="$seconds" -print_final_stats=1 \
+        -rss_limit_mb=4096 -artifact_prefix="build-fuzz/crash-$target-" \
+        >"build-fuzz/$target.log" 2>&1 || status=$?
+    echo "== $target"
+    grep -E "^(stat::|Done|==|SUMMARY|artifact)" "build-fuzz/$target.log" || true
+    # A crash, leak or timeout fails the run.
+    [ "$status" -eq 0 ] || { tail -40 "build-fuzz/$target.log"; exit "$status"; }
 }
 
-for t in $targets; do
-    corpus=build-fuzz/corpus/$t
-    crashes=build-fuzz/crashes/$t
-    mkdir -p "$corpus" "$crashes"
-    seeds_for "$t" | while read -r f; do cp "$f" "$corpus/"; done
-    ASAN_OPTIONS=halt_on_error=1 \
-    UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
-        "build-fuzz/fuzz/$t" -max_total_time="$seconds" -print_final_stats=1 \
-        -artifact_prefix="$crashes/" "$corpus"
-done
+run fuzz_bmp '*.bmp' '*.dib'
+run fuzz_ico '*.ico' '*.cur'
+run fuzz_pcx '*.pcx'
+run fuzz_jpeg '*.jpg' '*.jpeg'

@@ -57,6 +57,7 @@ cat > "$data/README.md" <<'TEXT'
 Test inputs. The BMP, ICO, CUR, PCX and JPEG files under bmpsuite/, pillow/, image-rs/,
 kryptan-pcx/, libjpeg-turbo/ and generated/ are copies from the shared picture corpus
 (tools/import-corpus.sh), each with the reference decode X.ref.png made by an independent
-decoder where one exists; each folder holds the licence or note that covers its files.
-fuzz-regressions/ holds inputs that once made a reader fail under the fuzzer.
+decoder where one exists; each folder holds the licence or note that covers its files. Inputs
+that once made a reader fail under the fuzzer go to fuzz-regressions/, each with a row in that
+reader's table test.
 TEXT

@@ -36,6 +36,7 @@ TEST(Dib, CreateChecksSizesAndZeroFills) {
         {5, 5, 0, Dib::kMaxPixelBytes},  // a row of 0 bytes
         {INT32_MAX, INT32_MAX, 32, Dib::kMaxPixelBytes},
         {100, 100, 8, 100 * 100 - 1},
+        {1 << 15, (1 << 13) + 1, 1, Dib::kMaxPixelBytes},  // more than kMaxPixels
     };
     for (const Case& c : refused) {
         Dib e;
