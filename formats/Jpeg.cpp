@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <csetjmp>
 #include <cstdio>  // jpeglib.h needs FILE and size_t declared first
+#include <cstring>
 #include <vector>
 
+#include <jerror.h>
 #include <jpeglib.h>
 
 #include "formats/Stream.h"
@@ -24,6 +26,11 @@ constexpr int kMaxRowsPerCall = 4;
 struct ErrorManager {
     jpeg_error_mgr pub;  // first, so that cinfo->err converts back
     std::jmp_buf jump;
+    // In a one-scan file rows are decoded as the data is read, so the rows from the one being
+    // read when the data ran out are libjpeg's invention, not the file's.
+    bool oneScan = false;
+    JDIMENSION dataEndRow = kNoEnd;
+    static constexpr JDIMENSION kNoEnd = ~JDIMENSION{0};
 };
 
 extern "C" {
@@ -31,7 +38,14 @@ static void jumpOnError(j_common_ptr cinfo) {
     std::longjmp(reinterpret_cast<ErrorManager*>(cinfo->err)->jump, 1);
 }
 static void printNothing(j_common_ptr) {}
-static void emitNothing(j_common_ptr, int) {}
+// Warnings print nothing and decoding goes on; the end of the data is noted.
+static void noteWarning(j_common_ptr cinfo, int level) {
+    auto* err = reinterpret_cast<ErrorManager*>(cinfo->err);
+    if (level < 0 && cinfo->err->msg_code == JWRN_JPEG_EOF && cinfo->is_decompressor &&
+        err->oneScan && err->dataEndRow == ErrorManager::kNoEnd) {
+        err->dataEndRow = reinterpret_cast<j_decompress_ptr>(cinfo)->output_scanline;
+    }
+}
 }
 
 // a * b / 255, rounded, the way image libraries blend CMYK into RGB.
@@ -66,6 +80,7 @@ bool decodeInto(jpeg_decompress_struct* cinfo, ErrorManager* err, const std::uin
     jpeg_mem_src(cinfo, data, static_cast<unsigned long>(size));
     if (jpeg_read_header(cinfo, TRUE) != JPEG_HEADER_OK)
         return false;
+    err->oneScan = !jpeg_has_multiple_scans(cinfo);
 
     cinfo->scale_num = 1;
     cinfo->scale_denom = 1;
@@ -151,11 +166,16 @@ std::optional<gfx::Dib> decodeJpeg(std::span<const std::uint8_t> bytes) {
     cinfo.err = jpeg_std_error(&err.pub);
     err.pub.error_exit = jumpOnError;
     err.pub.output_message = printNothing;
-    err.pub.emit_message = emitNothing;
+    err.pub.emit_message = noteWarning;
     const bool made = decodeInto(&cinfo, &err, bytes.data(), bytes.size(), &*picture);
     jpeg_destroy_decompress(&cinfo);
     if (!made)
         return std::nullopt;
+    // Rows the data did not reach stay black, as after an error.
+    for (int y = static_cast<int>(std::min<JDIMENSION>(err.dataEndRow, picture->height()));
+         y < picture->height(); ++y) {
+        std::memset(picture->rowFromTop(y), 0, picture->stride());
+    }
     return picture;
 }
 

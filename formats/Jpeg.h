@@ -16,7 +16,9 @@ namespace formats {
 //
 // No picture for empty input, an unreadable header or a picture above jpegPictureLimit(). An
 // error after the header ends decoding silently: the rows decoded so far are kept and the
-// rest stay black. libjpeg's warnings (corrupt or truncated data) do not stop it.
+// rest stay black. libjpeg's warnings (corrupt data) do not stop it; when the data ends early
+// in a one-scan file, the rows it did not reach stay black too. A progressive file cut short
+// keeps every row as far as the scans that arrived refine it.
 std::optional<gfx::Dib> decodeJpeg(std::span<const std::uint8_t> bytes);
 
 // Reads the whole file, then decodes it; no picture when it cannot be read.

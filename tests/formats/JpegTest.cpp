@@ -7,7 +7,7 @@
 
 #include "formats/Jpeg.h"
 #include "formats/Stream.h"
-#include "tests/formats/RefImage.h"
+#include "tests/formats/Reference.h"
 
 namespace formats {
 namespace {
@@ -16,7 +16,7 @@ using Bytes = std::vector<std::uint8_t>;
 
 Bytes fileBytes(const std::string& relative) {
     Bytes bytes;
-    EXPECT_TRUE(readWholeFile(test::dataPath(relative), bytes)) << relative;
+    EXPECT_TRUE(readWholeFile(test::dataFile(relative), bytes)) << relative;
     return bytes;
 }
 
@@ -39,7 +39,8 @@ struct JpegCase {
 TEST(JpegTest, DecodesLikeLibjpegBasedReferences) {
     // 8-bit cases are greyscale: libjpeg's 236-level quantisation, compared with the
     // reference made by the same quantisation. Four-component files are converted to RGB.
-    // Truncated and damaged files go on past libjpeg's warnings with libjpeg's own fill.
+    // Damaged files go on past libjpeg's warnings; a truncated progressive file shows every
+    // row as far as the scans that arrived refine it, as libjpeg gives it.
     const JpegCase cases[] = {
         {"libjpeg-turbo/testorig.jpg", 24},
         {"libjpeg-turbo/testimgint.jpg", 24},
@@ -77,19 +78,15 @@ TEST(JpegTest, DecodesLikeLibjpegBasedReferences) {
         {"generated/jpeg/pil_L_37x23.jpg", 8},
         {"generated/jpeg/pil_cmyk_70x46.jpg", 24},  // Adobe CMYK
         {"generated/jpeg/pil_rgb_progressive_444_61x41.jpg", 24},
-        {"generated/jpeg/trunc_after_sos_im_rgb_q90.jpg", 24},
-        {"generated/jpeg/trunc_half_cjpeg_baseline_420_320x240.jpg", 24},
     };
     for (const JpegCase& c : cases) {
         SCOPED_TRACE(c.file);
-        const std::optional<gfx::Dib> dib = readJpegFile(test::dataPath(c.file));
+        const std::optional<gfx::Dib> dib = readJpegFile(test::dataFile(c.file));
         ASSERT_TRUE(dib.has_value());
         EXPECT_EQ(dib->bitCount(), c.bits);
         const std::string ref =
             std::string(c.file) + (c.bits == 8 ? ".ref-grey236.png" : ".ref.png");
-        const auto want = test::loadRefPng(test::dataPath(ref));
-        ASSERT_TRUE(want.has_value()) << ref;
-        EXPECT_EQ(test::compareRgb(dib->toBitmap(), *want), "");
+        EXPECT_EQ(test::differenceFrom(dib->toBitmap(), ref), "");
         if (c.bits == 8) {
             EXPECT_GE(dib->header().clrUsed, 2u);
             EXPECT_LE(dib->header().clrUsed, 236u);
@@ -99,6 +96,42 @@ TEST(JpegTest, DecodesLikeLibjpegBasedReferences) {
             }
         }
     }
+}
+
+TEST(JpegTest, ATruncatedOneScanFileKeepsTheRowsItHoldsAndTheRestIsBlack) {
+    const std::string file = "generated/jpeg/trunc_half_cjpeg_baseline_420_320x240.jpg";
+    const std::optional<gfx::Dib> dib = readJpegFile(test::dataFile(file));
+    ASSERT_TRUE(dib.has_value());
+    ASSERT_EQ(dib->width(), 320);
+    ASSERT_EQ(dib->height(), 240);
+    auto blackRow = [&](int y) {
+        const std::uint8_t* row = dib->rowFromTop(y);
+        return std::all_of(row, row + dib->stride(), [](std::uint8_t b) { return b == 0; });
+    };
+    int firstBlack = dib->height();
+    while (firstBlack > 0 && blackRow(firstBlack - 1))
+        --firstBlack;
+    // Half the file holds about half the rows.
+    EXPECT_GT(firstBlack, 64);
+    EXPECT_LT(firstBlack, 160);
+    // Above the cut, the picture is the reference's; the reference goes on below with
+    // libjpeg's invented rows.
+    test::Rgba want;
+    ASSERT_TRUE(test::readPng(test::dataDir() / (file + ".ref.png"), want));
+    const gfx::Bitmap got = dib->toBitmap();
+    for (int y = 0; y < firstBlack; ++y) {
+        for (int x = 0; x < want.width; ++x) {
+            const std::uint8_t* p = want.at(x, y);
+            ASSERT_EQ(got.pixel(x, y), gfx::rgb(p[0], p[1], p[2])) << x << ", " << y;
+        }
+    }
+
+    const std::optional<gfx::Dib> noData =
+        readJpegFile(test::dataFile("generated/jpeg/trunc_after_sos_im_rgb_q90.jpg"));
+    ASSERT_TRUE(noData.has_value());
+    EXPECT_EQ(noData->width(), 120);
+    EXPECT_TRUE(std::all_of(noData->pixels().begin(), noData->pixels().end(),
+                            [](std::uint8_t b) { return b == 0; }));
 }
 
 TEST(JpegTest, GivesNoPictureWithoutAReadableHeader) {
@@ -124,7 +157,7 @@ TEST(JpegTest, GivesNoPictureWithoutAReadableHeader) {
         SCOPED_TRACE(c.name);
         EXPECT_FALSE(decodeJpeg(c.bytes).has_value());
     }
-    EXPECT_FALSE(readJpegFile(test::dataPath("no-such-file.jpg")).has_value());
+    EXPECT_FALSE(readJpegFile(test::dataFile("no-such-file.jpg")).has_value());
 }
 
 TEST(JpegTest, AnErrorAfterTheHeaderKeepsThePictureBlackWhereUndecoded) {

@@ -8,7 +8,7 @@
 
 #include "formats/Pcx.h"
 #include "formats/Stream.h"
-#include "tests/formats/RefImage.h"
+#include "tests/formats/Reference.h"
 
 namespace formats {
 namespace {
@@ -131,13 +131,11 @@ TEST(PcxDecoderTest, DecodesFilesOfOtherProgramsLikeTheirReference) {
     for (const CorpusCase& c : cases) {
         SCOPED_TRACE(c.file);
         PcxDecoder decoder;
-        ASSERT_TRUE(decoder.readFromFile(test::dataPath(c.file)));
+        ASSERT_TRUE(decoder.readFromFile(test::dataFile(c.file)));
         const gfx::Dib& dib = *decoder.picture();
         EXPECT_EQ(dib.bitCount(), c.bits);
         const std::string ref = c.reference ? c.reference : std::string(c.file) + ".ref.png";
-        const auto want = test::loadRefPng(test::dataPath(ref));
-        ASSERT_TRUE(want.has_value()) << ref;
-        EXPECT_EQ(test::compareRgb(dib.toBitmap(), *want), "") << (c.why ? c.why : "");
+        EXPECT_EQ(test::differenceFrom(dib.toBitmap(), ref), "") << (c.why ? c.why : "");
     }
 }
 
@@ -146,23 +144,18 @@ TEST(PcxDecoderTest, OneBitPictureWithAnAllBlackHeaderPaletteIsBlack) {
     // reference decoders fall back to black and white, we show the palette as stored.
     const std::string file = "generated/pcx/pil_mode1_37x23.pcx";
     PcxDecoder decoder;
-    ASSERT_TRUE(decoder.readFromFile(test::dataPath(file)));
+    ASSERT_TRUE(decoder.readFromFile(test::dataFile(file)));
     gfx::Dib dib = *decoder.picture();
-    const auto want = test::loadRefPng(test::dataPath(file + ".ref.png"));
-    ASSERT_TRUE(want.has_value());
-    ASSERT_EQ(dib.width(), want->width);
-    ASSERT_EQ(dib.height(), want->height);
-    bool anyWhite = false;
-    for (int y = 0; y < dib.height(); ++y) {
-        for (int x = 0; x < dib.width(); ++x) {
-            ASSERT_EQ(dib.pixel(x, y), gfx::kBlack);
-            anyWhite |= want->color(x, y) == gfx::kWhite;
-        }
+    const gfx::Bitmap shown = dib.toBitmap();
+    ASSERT_EQ(shown.width(), 37);
+    ASSERT_EQ(shown.height(), 23);
+    for (int y = 0; y < shown.height(); ++y) {
+        for (int x = 0; x < shown.width(); ++x)
+            ASSERT_EQ(shown.pixel(x, y), gfx::kBlack);
     }
-    ASSERT_TRUE(anyWhite);
-    // The bits themselves are the reference's picture.
+    // The bits themselves are the reference's black and white picture.
     dib.table()[1] = gfx::toPixel(gfx::kWhite);
-    EXPECT_EQ(test::compareRgb(dib.toBitmap(), *want), "");
+    EXPECT_EQ(test::differenceFrom(dib.toBitmap(), file + ".ref.png"), "");
 }
 
 TEST(PcxDecoderTest, RefusesVariantsOutsideTheFive) {
@@ -175,7 +168,7 @@ TEST(PcxDecoderTest, RefusesVariantsOutsideTheFive) {
          }) {
         SCOPED_TRACE(file);
         PcxDecoder decoder;
-        EXPECT_FALSE(decoder.readFromFile(test::dataPath(file)));
+        EXPECT_FALSE(decoder.readFromFile(test::dataFile(file)));
         EXPECT_EQ(decoder.picture(), nullptr);
     }
 }
@@ -467,9 +460,9 @@ TEST(PcxDecoderTest, BoundsThePictureByTheFileSize) {
 
 TEST(PcxDecoderTest, ReadsFilesAndTreatsAMissingFileAsEmpty) {
     PcxDecoder decoder;
-    ASSERT_TRUE(decoder.readFromFile(test::dataPath("kryptan-pcx/tiny.pcx")));
+    ASSERT_TRUE(decoder.readFromFile(test::dataFile("kryptan-pcx/tiny.pcx")));
     EXPECT_EQ(decoder.picture()->width(), 3);
-    EXPECT_FALSE(decoder.readFromFile(test::dataPath("no-such-file.pcx")));
+    EXPECT_FALSE(decoder.readFromFile(test::dataFile("no-such-file.pcx")));
     EXPECT_EQ(decoder.picture(), nullptr);
 }
 
