@@ -282,6 +282,7 @@ void EditorWindow::joinFiles() {
 
     load_.clicked.connect(openDialog_.input());
     openDialog_.chosen.connect(fileReader_.input());
+    fileReader_.target.connect(core::source(pictures_, &canvas::PicturePanel::picture));
     fileReader_.refused.connect(core::bind(*this, &EditorWindow::showError));
     fileReader_.loaded.connect(copier_.input());
 }

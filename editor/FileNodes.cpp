@@ -29,7 +29,12 @@ void PictureFileReader::load(core::Value& incoming) {
     // The reader's own file-name setting is empty, so the name comes with the event.
     const core::DataLink noSetting;
     const std::string path = core::readText(noSetting, "", incoming);
-    formats::LoadedPicture file = formats::LoadPictureFile(path);
+    formats::LoadLimit limit;
+    if (const gfx::Bitmap* into = target.read().toPicture()) {
+        limit.width = into->width();
+        limit.height = into->height();
+    }
+    formats::LoadedPicture file = formats::LoadPictureFile(path, limit);
     if (file.outcome == formats::LoadedPicture::Outcome::Ignored)
         return;
     if (file.reason.hasMessage())

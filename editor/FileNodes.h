@@ -52,6 +52,9 @@ private:
 // missing files and unknown extensions fire nothing.
 class PictureFileReader {
 public:
+    // The picture the loaded one will be copied into: only its size is read, so that no more of
+    // a large file than can be used is turned into a screen picture.
+    core::DataLink target;
     core::EventLink loaded;
     core::EventLink refused;
 

@@ -47,14 +47,14 @@ std::string pictureExtension(const std::string& name) {
     return ext;
 }
 
-LoadedPicture LoadPictureFile(const std::string& path) {
+LoadedPicture LoadPictureFile(const std::string& path, LoadLimit limit) {
     if (path.empty() || !isFile(path))
         return {};
     const std::string ext = pictureExtension(path);
     if (ext == ".bmp") {
         gfx::Dib dib;
         const ReadResult r = ReadBmpFromFile(dib, path);
-        return r ? loaded(dib.toBitmap()) : refused(r);
+        return r ? loaded(dib.toBitmap(limit.width, limit.height)) : refused(r);
     }
     if (ext == ".ico") {
         Icon icon;
@@ -66,13 +66,13 @@ LoadedPicture LoadPictureFile(const std::string& path) {
         PcxDecoder decoder;
         if (!decoder.readFromFile(path) || !decoder.picture())
             return refused(ReadResult{ReadError::Unreadable});
-        return loaded(decoder.picture()->toBitmap());
+        return loaded(decoder.picture()->toBitmap(limit.width, limit.height));
     }
     if (ext == ".jpg" || ext == ".jpeg") {
         const auto dib = readJpegFile(path);
         if (!dib)
             return refused(ReadResult{ReadError::Unreadable});
-        return loaded(dib->toBitmap());
+        return loaded(dib->toBitmap(limit.width, limit.height));
     }
     return {};
 }

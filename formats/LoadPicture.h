@@ -1,5 +1,6 @@
 #pragma once
 
+#include <climits>
 #include <string>
 
 #include "formats/ReadResult.h"
@@ -27,8 +28,16 @@ struct LoadedPicture {
 // the dot included, with A-Z lowered; empty without a dot.
 std::string pictureExtension(const std::string& name);
 
+// The part of a loaded picture its caller can use: the picture is copied into another one at
+// its top-left corner, so nothing right of or below that one's size is ever seen.
+struct LoadLimit {
+    int width = INT_MAX;
+    int height = INT_MAX;
+};
+
 // Reads a ".bmp", ".ico" (the image closest to 32 pixels, transparent pixels white), ".pcx",
 // ".jpg" or ".jpeg" file into a screen-format picture, choosing the reader by the extension.
-LoadedPicture LoadPictureFile(const std::string& path);
+// Only the top-left part within `limit` is turned into the screen picture.
+LoadedPicture LoadPictureFile(const std::string& path, LoadLimit limit = {});
 
 }  // namespace formats

@@ -1,5 +1,7 @@
 #include "gfx/Dib.h"
 
+#include <algorithm>
+
 #include <bit>
 #include <cstring>
 #include <limits>
@@ -127,11 +129,13 @@ Color Dib::pixel(int x, int y) const {
     return rgb(Channel(m.red)(word), Channel(m.green)(word), Channel(m.blue)(word));
 }
 
-Bitmap Dib::toBitmap() const {
+Bitmap Dib::toBitmap(int maxWidth, int maxHeight) const {
     const int bits = bitCount();
     if (empty() || !(isIndexed(bits) || bits == 16 || bits == 24 || bits == 32))
         return Bitmap();
-    const int w = width(), h = height();
+    const int w = std::min(width(), maxWidth), h = std::min(height(), maxHeight);
+    if (w <= 0 || h <= 0)
+        return Bitmap();
     Bitmap out;
     try {
         out = Bitmap(w, h, kBlack);

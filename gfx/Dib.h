@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <climits>
 #include <cstdint>
 #include <vector>
 
@@ -71,8 +72,10 @@ public:
 
     // The colour of pixel (x, y), y from the top, as 0x00BBGGRR; -1 outside the picture.
     Color pixel(int x, int y) const;
-    // A screen-format copy; an empty Bitmap for an empty Dib or a depth it cannot show.
-    Bitmap toBitmap() const;
+    // A screen-format copy; an empty Bitmap for an empty Dib or a depth it cannot show. With
+    // limits, only the top-left maxWidth x maxHeight part is copied: a caller that will use
+    // no more than that does not pay for, or allocate, the rest.
+    Bitmap toBitmap(int maxWidth = INT_MAX, int maxHeight = INT_MAX) const;
     // A bottom-up 32-bit BI_RGB copy of a screen picture (fourth bytes 0); empty for an empty one.
     static Dib fromBitmap(const Bitmap& bitmap);
 
