@@ -52,8 +52,7 @@ ui::FileDialogSettings fileDialog(ui::FileDialogSettings::Mode mode, const char*
     ui::FileDialogSettings s;
     s.mode = mode;
     s.title = title;
-    s.folder = ".";
-    s.filterName = "All";
+    // The folder "." and the one "All" filter entry are the settings' defaults.
     s.presetName = "*.ico";
     const bool save = mode == ui::FileDialogSettings::Mode::Save;
     s.confirmReplace = save;
