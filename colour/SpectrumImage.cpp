@@ -1,5 +1,7 @@
 #include "colour/SpectrumImage.h"
 
+#include <array>
+
 #include <algorithm>
 
 namespace colour {
@@ -74,8 +76,23 @@ gfx::Color hlsToColor(int hue, int lightness, int saturation) {
 }
 
 gfx::Bitmap spectrumImage() {
+    // Bands are looked up once per column and row and each band's colour computed once: the
+    // picture is made while the editor window is built, so it counts towards start-up.
+    std::array<int, kSpectrumSize> hueBand{}, saturationBand{};
+    for (int i = 0; i < kSpectrumSize; ++i) {
+        hueBand[static_cast<std::size_t>(i)] = bandAt(i, kSpectrumSize, kHueBands);
+        saturationBand[static_cast<std::size_t>(i)] = bandAt(i, kSaturationSpan, kSaturationBands);
+    }
+    std::array<std::array<gfx::Color, kHueBands>, kSaturationBands> bandColour{};
+    for (int j = 0; j < kSaturationBands; ++j)
+        for (int k = 0; k < kHueBands; ++k)
+            bandColour[static_cast<std::size_t>(j)][static_cast<std::size_t>(k)] =
+                hlsToColor(4 * k, 120, 240 - 8 * j);
+
     gfx::Bitmap picture(kSpectrumSize, kSpectrumSize, kFrame);
     for (int y = 0; y < kSpectrumSize; ++y) {
+        const auto& rowColours =
+            bandColour[static_cast<std::size_t>(saturationBand[static_cast<std::size_t>(y)])];
         for (int x = 0; x < kSpectrumSize; ++x) {
             gfx::Color c;
             if (x <= 1 || y <= 1) {
@@ -85,9 +102,7 @@ gfx::Bitmap spectrumImage() {
             } else if (isBlackMark(x, y)) {
                 c = gfx::kBlack;
             } else {
-                const int k = bandAt(x, kSpectrumSize, kHueBands);
-                const int j = bandAt(y, kSaturationSpan, kSaturationBands);
-                c = hlsToColor(4 * k, 120, 240 - 8 * j);
+                c = rowColours[static_cast<std::size_t>(hueBand[static_cast<std::size_t>(x)])];
             }
             picture.setPixel(x, y, c);
         }
