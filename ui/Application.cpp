@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "gfx/Color.h"
+#include "ui/Control.h"
 #include "ui/QtColour.h"
 
 namespace ui {
@@ -20,7 +21,11 @@ Application::Application(int& argc, char** argv) {
     QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"),
                                {QStringLiteral("Microsoft Sans Serif"), QStringLiteral("Tahoma"),
                                 QStringLiteral("Liberation Sans"), QStringLiteral("Arimo"),
+                                QStringLiteral("DejaVu Sans Condensed"),
                                 QStringLiteral("Nimbus Sans"), QStringLiteral("Arial")});
+    // Every control asks for that face at 8 points; as the default font it is also what
+    // controls use before their own font is set, so only one face is loaded at start.
+    QApplication::setFont(controlFont(kControlFontFamily, kControlFontPoints));
     refreshSystemColours();
 }
 

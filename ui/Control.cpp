@@ -62,10 +62,17 @@ bool Control::visible() const {
 }
 
 void Control::setFont(const std::string& family, int points, bool bold) {
+    widget()->setFont(controlFont(family, points, bold));
+}
+
+QFont controlFont(const std::string& family, int points, bool bold) {
     QFont font(QString::fromStdString(family));
     font.setPixelSize(fontPixelHeight(points, screenDpi()));
     font.setBold(bold);
-    widget()->setFont(font);
+    // The substitutes all hold Latin and Cyrillic; looking up fallback faces for other
+    // scripts only slows the start.
+    font.setStyleStrategy(QFont::NoFontMerging);
+    return font;
 }
 
 void Control::setColour(gfx::Color c) {

@@ -14,6 +14,10 @@ int fontPixelHeight(int points, int dpi);
 // The screen's logical dots per inch (96 where no screen is known).
 int screenDpi();
 
+// The font every control uses unless told otherwise.
+inline constexpr const char* kControlFontFamily = "MS Sans Serif";
+inline constexpr int kControlFontPoints = 8;
+
 // Base of every control: owns its widget and offers the settings the forms set, without showing
 // Qt to the modules that create controls.
 class Control {

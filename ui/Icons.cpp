@@ -10,7 +10,7 @@ QIcon programIcon() {
     // Decoded once; every form shows the same icon.
     static const QIcon icon = [] {
         QIcon icon;
-        for (const char* name : {"LUMO16", "LUMO32", "LUMO48", "LUMO256"}) {
+        for (const char* name : {"LUMO16", "LUMO32", "LUMO48"}) {
             const auto bytes = resources::find(name);
             QPixmap pixmap;
             if (!bytes.empty() &&
