@@ -100,25 +100,6 @@ bool operator==(const Value& a, const Value& b) {
     }
 }
 
-std::int64_t roundHalfEven(double x) {
-    if (std::isnan(x))
-        return 0;
-    // 2^63 is exact as a double; everything at or beyond it does not fit.
-    constexpr double kLimit = 9223372036854775808.0;
-    if (x >= kLimit)
-        return std::numeric_limits<std::int64_t>::max();
-    if (x < -kLimit)
-        return std::numeric_limits<std::int64_t>::min();
-    // Done by hand so the result does not depend on the floating-point rounding mode.
-    double whole = std::floor(x);
-    const double rest = x - whole;  // exact for every double
-    if (rest > 0.5 || (rest == 0.5 && std::fmod(whole, 2.0) != 0.0))
-        whole += 1.0;
-    if (whole >= kLimit)
-        return std::numeric_limits<std::int64_t>::max();
-    return static_cast<std::int64_t>(whole);
-}
-
 std::int32_t textToInteger(std::string_view s) {
     std::size_t i = 0;
     bool negative = false;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <string_view>
 
@@ -60,8 +61,29 @@ private:
 };
 
 // Rounds to the nearest integer, halves to the even neighbour (2.5 -> 2, 3.5 -> 4, -2.5 -> -2).
-// Values outside the 64-bit range saturate; NaN gives 0.
-std::int64_t roundHalfEven(double x);
+// Values outside the 64-bit range saturate; NaN gives 0. Inline: every coordinate and colour
+// taken from a Real goes through it.
+inline std::int64_t roundHalfEven(double x) {
+    // 2^63 is exact as a double; everything at or beyond it does not fit.
+    constexpr double kLimit = 9223372036854775808.0;
+    if (!(x > -kLimit && x < kLimit)) {
+        if (x >= kLimit)
+            return std::numeric_limits<std::int64_t>::max();
+        if (x <= -kLimit)
+            return std::numeric_limits<std::int64_t>::min();
+        return 0;  // NaN
+    }
+    // Truncation and the exact remainder do not depend on the floating-point rounding mode,
+    // so neither does the result. Nothing here can overflow: below 2^63 the largest whole
+    // double is 2^63 - 1024.
+    std::int64_t whole = static_cast<std::int64_t>(x);
+    const double rest = x - static_cast<double>(whole);
+    if (rest > 0.5 || (rest == 0.5 && (whole & 1) != 0))
+        ++whole;
+    else if (rest < -0.5 || (rest == -0.5 && (whole & 1) != 0))
+        --whole;
+    return whole;
+}
 
 // Optional sign as the very first character, then digits up to the first non-digit; wraps
 // modulo 2^32. No white space is skipped.

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cfenv>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/Value.h"
@@ -107,6 +109,27 @@ TEST(Value, RoundHalfEvenSaturatesOutsideTheRange) {
     EXPECT_EQ(roundHalfEven(kInf), kMax64);
     EXPECT_EQ(roundHalfEven(-kInf), kMin64);
     EXPECT_EQ(roundHalfEven(kNaN), 0);
+}
+
+// A library may leave another rounding mode set; halves must still go to the even neighbour.
+TEST(Value, RoundHalfEvenIgnoresTheRoundingMode) {
+    struct RestoreMode {
+        int mode = std::fegetround();
+        ~RestoreMode() { std::fesetround(mode); }
+    } restore;
+    const std::vector<std::pair<double, std::int64_t>> cases = {
+        {2.5, 2},   {3.5, 4},   {-2.5, -2},
+        {-3.5, -4}, {0.5, 0},   {-0.5, 0},
+        {1.25, 1},  {-7.6, -8}, {4503599627370495.5, 4503599627370496},  // 2^52 - 0.5
+    };
+    for (const int mode : {FE_UPWARD, FE_DOWNWARD, FE_TOWARDZERO, FE_TONEAREST}) {
+        ASSERT_EQ(std::fesetround(mode), 0);
+        for (const auto& [x, expected] : cases) {
+            // Kept out of the compiler's reach, so the rounding happens at run time.
+            volatile double input = x;
+            EXPECT_EQ(roundHalfEven(input), expected) << x << " in mode " << mode;
+        }
+    }
 }
 
 struct RealCase {
