@@ -4,80 +4,42 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <string>
 #include <system_error>
+#include <utility>
 
 namespace core {
-
-Value Value::integer(std::int32_t n) {
-    Value v;
-    v.kind_ = Kind::Integer;
-    v.integer_ = n;
-    return v;
-}
-
-Value Value::real(double x) {
-    Value v;
-    v.kind_ = Kind::Real;
-    v.real_ = x;
-    return v;
-}
 
 Value Value::text(std::string s) {
     Value v;
     v.kind_ = Kind::String;
-    v.string_ = std::move(s);
+    if (!s.empty())
+        v.text_ = std::make_unique<std::string>(std::move(s));
     return v;
 }
 
-Value Value::bitmap(gfx::Bitmap* picture) {
-    Value v;
-    v.kind_ = Kind::Bitmap;
-    v.picture_ = picture;
-    return v;
+const std::string& Value::stringField() const {
+    static const std::string kEmpty;
+    return kind_ == Kind::String && text_ ? *text_ : kEmpty;
 }
 
-Value Value::breakValue() {
-    Value v;
-    v.kind_ = Kind::Break;
-    return v;
+std::int32_t Value::textToIntegerField() const {
+    return text_ ? textToInteger(*text_) : 0;
 }
 
-std::int32_t Value::toInteger() const {
-    switch (kind_) {
-        case Kind::Integer:
-            return integer_;
-        case Kind::Real:
-            // The low 32 bits of the rounded 64-bit number.
-            return static_cast<std::int32_t>(static_cast<std::uint32_t>(roundHalfEven(real_)));
-        case Kind::String:
-            return textToInteger(string_);
-        default:
-            return 0;
-    }
-}
-
-double Value::toReal() const {
-    switch (kind_) {
-        case Kind::Integer:
-            return integer_;
-        case Kind::Real:
-            return real_;
-        case Kind::String:
-            return textToReal(string_);
-        default:
-            return 0.0;
-    }
+double Value::textToRealField() const {
+    return text_ ? textToReal(*text_) : 0.0;
 }
 
 std::string Value::toText() const {
     switch (kind_) {
         case Kind::Integer:
-            return std::to_string(integer_);
+            return std::to_string(payload_.integer);
         case Kind::Real:
-            return realToText(real_);
+            return realToText(payload_.real);
         case Kind::String:
-            return string_;
+            return stringField();
         default:
             return {};
     }
@@ -88,13 +50,13 @@ bool operator==(const Value& a, const Value& b) {
         return false;
     switch (a.kind_) {
         case Kind::Integer:
-            return a.integer_ == b.integer_;
+            return a.payload_.integer == b.payload_.integer;
         case Kind::Real:
-            return a.real_ == b.real_;
+            return a.payload_.real == b.payload_.real;
         case Kind::String:
-            return a.string_ == b.string_;
+            return a.stringField() == b.stringField();
         case Kind::Bitmap:
-            return a.picture_ == b.picture_;
+            return a.payload_.picture == b.payload_.picture;
         default:
             return true;
     }

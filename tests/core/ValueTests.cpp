@@ -246,6 +246,39 @@ TEST(Value, ToPictureOnlyForBitmaps) {
     EXPECT_EQ(Value().toPicture(), nullptr);
 }
 
+// Every firing copies or moves values: a copy of a text must stand on its own.
+TEST(Value, CopiesAndMovesKeepTheirOwnText) {
+    const std::string longText(100, 'q');  // beyond any small-string buffer
+    Value a = Value::text(longText);
+    Value b = a;
+    Value c;
+    c = a;
+    a = Value::integer(3);
+    EXPECT_EQ(b, Value::text(longText));
+    EXPECT_EQ(c.stringField(), longText);
+    EXPECT_EQ(a, Value::integer(3));
+
+    const Value& alias = c;
+    c = alias;
+    EXPECT_EQ(c.stringField(), longText);
+
+    Value d = std::move(b);
+    EXPECT_EQ(d, Value::text(longText));
+    b = Value::text("again");
+    EXPECT_EQ(b.stringField(), "again");
+    b = std::move(d);
+    EXPECT_EQ(b.stringField(), longText);
+
+    // A field of another kind reads as nothing.
+    c = Value::real(2.5);
+    EXPECT_EQ(c.stringField(), "");
+    EXPECT_EQ(c.integerField(), 0);
+    EXPECT_EQ(c.realField(), 2.5);
+    EXPECT_EQ(Value::integer(4).realField(), 0.0);
+    EXPECT_EQ(Value::integer(4).pictureField(), nullptr);
+    EXPECT_EQ(Value::text("").stringField(), "");
+}
+
 struct DivideCase {
     double a;
     double b;
