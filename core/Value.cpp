@@ -174,9 +174,13 @@ bool wholeDivide(double a, double b, std::int64_t& quotient) {
     if (divisor == 0)
         return false;
     const std::int64_t dividend = roundHalfEven(a);
-    // The one quotient that does not fit saturates.
-    if (dividend == std::numeric_limits<std::int64_t>::min() && divisor == -1)
-        quotient = std::numeric_limits<std::int64_t>::max();
+    // Cell sizes and mouse positions are small: a 32-bit division is several times faster than
+    // a 64-bit one and truncates the same way. -1 is left out, since INT32_MIN / -1 overflows.
+    const auto fits = [](std::int64_t n) { return n == static_cast<std::int32_t>(n); };
+    if (fits(dividend) && fits(divisor) && divisor != -1)
+        quotient = static_cast<std::int32_t>(dividend) / static_cast<std::int32_t>(divisor);
+    else if (dividend == std::numeric_limits<std::int64_t>::min() && divisor == -1)
+        quotient = std::numeric_limits<std::int64_t>::max();  // the one quotient that does not fit
     else
         quotient = dividend / divisor;  // C++ truncates toward zero
     return true;

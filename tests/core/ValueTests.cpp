@@ -301,6 +301,13 @@ TEST(Value, WholeDivide) {
         {10, 0.5, false, 0},  // 0.5 rounds to 0
         {10, -0.5, false, 0},
         {10, kNaN, false, 0},
+        // Around the 32-bit range, where a narrower division would overflow or cut.
+        {-2147483648.0, -1, true, 2147483648},
+        {-2147483648.0, 2, true, -1073741824},
+        {7, -1, true, -7},
+        {2147483648.0, 1, true, 2147483648},
+        {12884901888.0, 3, true, 4294967296},
+        {-7, 4294967296.0, true, 0},
         {-9223372036854775808.0, -1, true, kMax64},
         {-9223372036854775808.0, 1, true, kMin64},
         {1e300, 1e300, true, 1},
