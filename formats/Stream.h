@@ -48,7 +48,9 @@ private:
     std::uint64_t position_ = 0;
 };
 
-// Over a file. A file that cannot be opened behaves as an empty stream (ok() tells).
+// Over a file (64-bit positions). Read opens an existing regular file; Write creates the file or
+// empties it. A file that cannot be opened behaves as an empty stream (ok() tells; errno says
+// why).
 class FileStream final : public Stream {
 public:
     enum class Mode { Read, Write };
@@ -60,6 +62,8 @@ public:
     bool ok() const { return file_ != nullptr; }
     // Flushes and closes; false when a buffered write failed.
     bool close();
+    // Flushes and asks the system to put the file on disk; false on failure (errno tells).
+    bool sync();
 
     std::size_t read(std::span<std::uint8_t> out) override;
     std::size_t write(std::span<const std::uint8_t> in) override;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <climits>
 #include <cstdint>
 #include <vector>
 
@@ -45,7 +46,7 @@ public:
 
     bool empty() const { return pixels_.empty(); }
     // Sized to |height| x rowStride, zero-filled, colour table black. Refuses (false, empty)
-    // sizes of 0 or less and pixel buffers above `maxBytes`.
+    // sizes of 0 or less, more than kMaxPixels pixels and pixel buffers above `maxBytes`.
     bool create(const InfoHeader& header, std::uint64_t maxBytes = kMaxPixelBytes);
     void reset();
 
@@ -71,10 +72,16 @@ public:
 
     // The colour of pixel (x, y), y from the top, as 0x00BBGGRR; -1 outside the picture.
     Color pixel(int x, int y) const;
-    // A screen-format copy; an empty Bitmap for an empty Dib.
-    Bitmap toBitmap() const;
+    // A screen-format copy; an empty Bitmap for an empty Dib or a depth it cannot show. With
+    // limits, only the top-left maxWidth x maxHeight part is copied: a caller that will use
+    // no more than that does not pay for, or allocate, the rest.
+    Bitmap toBitmap(int maxWidth = INT_MAX, int maxHeight = INT_MAX) const;
+    // A bottom-up 32-bit BI_RGB copy of a screen picture (fourth bytes 0); empty for an empty one.
+    static Dib fromBitmap(const Bitmap& bitmap);
 
     static constexpr std::uint64_t kMaxPixelBytes = 1ull << 30;
+    // So that the screen copy stays within 1 GiB too.
+    static constexpr std::uint64_t kMaxPixels = 1ull << 28;
 
 private:
     InfoHeader header_;

@@ -1,6 +1,7 @@
 #include "ui/Application.h"
 
 #include <QApplication>
+#include <QFont>
 #include <QPalette>
 #include <memory>
 
@@ -14,6 +15,12 @@ Application::Application(int& argc, char** argv) {
         app_ = std::make_unique<QApplication>(argc, argv);
     // Closing the main window ends the loop explicitly; hidden forms must not end it.
     QApplication::setQuitOnLastWindowClosed(false);
+    // The controls ask for "MS Sans Serif" by name; where it is missing, prefer faces of its
+    // width, so the fixed-size controls still show their texts whole.
+    QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"),
+                               {QStringLiteral("Microsoft Sans Serif"), QStringLiteral("Tahoma"),
+                                QStringLiteral("Liberation Sans"), QStringLiteral("Arimo"),
+                                QStringLiteral("Nimbus Sans"), QStringLiteral("Arial")});
     refreshSystemColours();
 }
 

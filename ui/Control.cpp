@@ -70,8 +70,12 @@ void Control::setFont(const std::string& family, int points, bool bold) {
 
 void Control::setColour(gfx::Color c) {
     colour_ = c;
+    showColour();
+}
+
+void Control::showColour() {
     QPalette palette = widget()->palette();
-    const QColor qc = toQColor(c);
+    const QColor qc = toQColor(colour_);
     palette.setColor(QPalette::Window, qc);
     palette.setColor(QPalette::Button, qc);
     palette.setColor(QPalette::Base, qc);

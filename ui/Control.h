@@ -39,6 +39,10 @@ public:
 
 protected:
     explicit Control(QWidget* widget);
+    // How the control shows a new colour: by default through its palette. Controls that paint
+    // their background themselves only repaint, which is far cheaper when the colour changes
+    // often (the preview during a redraw).
+    virtual void showColour();
 
 private:
     struct Holder;

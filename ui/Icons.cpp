@@ -7,14 +7,18 @@
 namespace ui {
 
 QIcon programIcon() {
-    QIcon icon;
-    for (const char* name : {"LUMO16", "LUMO32", "LUMO48", "LUMO256"}) {
-        const auto bytes = resources::find(name);
-        QPixmap pixmap;
-        if (!bytes.empty() &&
-            pixmap.loadFromData(bytes.data(), static_cast<uint>(bytes.size()), "PNG"))
-            icon.addPixmap(pixmap);
-    }
+    // Decoded once; every form shows the same icon.
+    static const QIcon icon = [] {
+        QIcon icon;
+        for (const char* name : {"LUMO16", "LUMO32", "LUMO48", "LUMO256"}) {
+            const auto bytes = resources::find(name);
+            QPixmap pixmap;
+            if (!bytes.empty() &&
+                pixmap.loadFromData(bytes.data(), static_cast<uint>(bytes.size()), "PNG"))
+                icon.addPixmap(pixmap);
+        }
+        return icon;
+    }();
     return icon;
 }
 

@@ -44,6 +44,11 @@ private:
 
 Panel::Panel(Control& parent) : Control(new PanelWidget(*this, hostOf(parent))) {}
 
+// The panel paints its own background from colour().
+void Panel::showColour() {
+    widget()->update();
+}
+
 void Panel::setCaption(const std::string& caption) {
     caption_ = caption;
     widget()->update();

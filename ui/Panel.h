@@ -26,6 +26,9 @@ public:
     // Fired on a press of any mouse button with the button number (0 left, 1 right, 2 middle).
     core::EventLink mouseDown;
 
+protected:
+    void showColour() override;
+
 private:
     friend class PanelWidget;
     bool bevel_ = true;

@@ -56,14 +56,28 @@ void ScrollBar::setPositionSilently(int position) {
 }
 
 void ScrollBar::setTrackColour(gfx::Color c) {
-    const QColor q = toQColor(c);
-    widget()->setStyleSheet(QStringLiteral("QScrollBar:horizontal { background: %1; }"
-                                           "QScrollBar::handle:horizontal { background: #d4d0c8;"
-                                           " border: 1px outset #ffffff; min-width: 8px; }"
-                                           "QScrollBar::add-line:horizontal,"
-                                           "QScrollBar::sub-line:horizontal { background: #d4d0c8;"
-                                           " border: 1px outset #ffffff; width: 10px; }")
-                                .arg(q.name()));
+    // A style sheet is the one portable way to colour the track; it then has to describe the
+    // arrows and the thumb too. The arrows are drawn as border triangles.
+    const QString face = toQColor(gfx::systemColor(gfx::SysColor::ButtonFace)).name();
+    widget()->setStyleSheet(
+        QStringLiteral(
+            "QScrollBar:horizontal { background: %1; height: 10px; margin: 0 10px 0 10px;"
+            " border: none; }"
+            "QScrollBar::handle:horizontal { background: %2; border: 1px outset white;"
+            " min-width: 8px; }"
+            "QScrollBar::add-page:horizontal, QScrollBar::sub-page:horizontal {"
+            " background: none; }"
+            "QScrollBar::add-line:horizontal { background: %2; border: 1px outset white;"
+            " width: 8px; subcontrol-position: right; subcontrol-origin: margin; }"
+            "QScrollBar::sub-line:horizontal { background: %2; border: 1px outset white;"
+            " width: 8px; subcontrol-position: left; subcontrol-origin: margin; }"
+            "QScrollBar::right-arrow:horizontal { width: 0; height: 0;"
+            " border-left: 3px solid black; border-top: 3px solid transparent;"
+            " border-bottom: 3px solid transparent; }"
+            "QScrollBar::left-arrow:horizontal { width: 0; height: 0;"
+            " border-right: 3px solid black; border-top: 3px solid transparent;"
+            " border-bottom: 3px solid transparent; }")
+            .arg(toQColor(c).name(), face));
 }
 
 void ScrollBar::report() {

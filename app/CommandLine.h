@@ -1,0 +1,21 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace app {
+
+// The first command-line argument of a Windows-style command line: the program name is
+// skipped; characters 1..32 and empty quote pairs between arguments are skipped; an argument
+// runs to the next character below 33 outside double quotes; a quoted argument (longer than one
+// character, starting and ending with a quote) loses the two quotes.
+std::string firstArgument(const std::string& commandLine);
+
+// The same rule for an argument vector already split by the shell: empty entries stand for
+// skipped empty quote pairs.
+std::string firstArgument(const std::vector<std::string>& arguments);
+
+// The argument that shows the information box instead of starting the editor.
+inline constexpr const char* kInfoArgument = "/ih";
+
+}  // namespace app

@@ -1,0 +1,64 @@
+#include "app/MainWindow.h"
+
+#include <string>
+#include <vector>
+
+#include "app/CommandLine.h"
+#include "core/Delivery.h"
+#include "ui/Application.h"
+#include "ui/Dialogs.h"
+
+namespace app {
+
+MainWindow::MainWindow() : form_(), decor_(form_), editor_(form_), button_(form_) {
+    form_.setOuterGeometry(20, 105, 591, 449);
+    form_.setCaption("Вепрон");
+    form_.setColour(gfx::systemColor(gfx::SysColor::ButtonFace));
+    form_.setFont("MS Sans Serif", 8);
+    form_.useProgramIcon();
+    form_.setCloseHandler([this] { return closing(); });
+
+    button_.setBounds(24, 385, 110, 30);
+    button_.setText("Редактор иконок");
+    button_.setColour(gfx::systemColor(gfx::SysColor::ButtonFace));
+    button_.setFont("MS Sans Serif", 8);
+    button_.setFlat(false);
+    button_.clicked.connect(editor_.ports().eventInput(editor::EditorWindow::kOpen));
+
+    form_.fitClientToControls();
+}
+
+MainWindow::~MainWindow() {
+    core::setDelivery(false);
+}
+
+void MainWindow::start() {
+    core::setDelivery(true);
+    form_.show();
+    editor_.start();
+}
+
+bool MainWindow::closing() {
+    for (ui::Form* owned : form_.ownedForms())
+        owned->close();
+    core::setDelivery(false);
+    ui::Application::quit();
+    return true;
+}
+
+int runProgram(int argc, char** argv) {
+    ui::Application application(argc, argv);
+    const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
+    if (firstArgument(arguments) == kInfoArgument) {
+        ui::showMessage(ui::MessageKind::Plain, "Zentro Info", "Сделано в Zentro.");
+        return 0;
+    }
+    core::setDelivery(false);
+    auto window = std::make_unique<MainWindow>();
+    window->start();
+    application.run();
+    window.reset();
+    return 0;
+}
+
+}  // namespace app

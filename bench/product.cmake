@@ -1,0 +1,28 @@
+# Start-up, editor and load benchmarks; bench/CMakeLists.txt includes this file.
+if(NOT TARGET benchmark::benchmark)
+  find_package(benchmark REQUIRED)
+endif()
+
+# The bare window each start is measured against: Qt alone, nothing of ours.
+add_executable(bench_start_bare ${CMAKE_CURRENT_LIST_DIR}/start_bare.cpp)
+target_include_directories(bench_start_bare PRIVATE ${PROJECT_SOURCE_DIR})
+target_link_libraries(bench_start_bare PRIVATE Qt6::Widgets)
+
+if(TARGET app)
+  add_executable(bench_start_launcher ${CMAKE_CURRENT_LIST_DIR}/start_launcher.cpp)
+  target_link_libraries(bench_start_launcher PRIVATE app)
+
+  add_executable(bench_startup ${CMAKE_CURRENT_LIST_DIR}/bench_startup.cpp)
+  target_link_libraries(bench_startup PRIVATE benchmark::benchmark)
+  target_compile_definitions(bench_startup PRIVATE
+    VEPRON_START_BARE="$<TARGET_FILE:bench_start_bare>"
+    VEPRON_START_LAUNCHER="$<TARGET_FILE:bench_start_launcher>")
+  add_dependencies(bench_startup bench_start_bare bench_start_launcher)
+endif()
+
+if(TARGET app)
+  find_package(Qt6 REQUIRED COMPONENTS Test)
+  find_package(JPEG REQUIRED)
+  add_executable(bench_editor ${CMAKE_CURRENT_LIST_DIR}/bench_editor.cpp)
+  target_link_libraries(bench_editor PRIVATE app Qt6::Test JPEG::JPEG benchmark::benchmark)
+endif()

@@ -1,0 +1,145 @@
+#pragma once
+
+#include "canvas/CellLocator.h"
+#include "canvas/CellPainter.h"
+#include "canvas/CellSize.h"
+#include "canvas/DrawingTools.h"
+#include "canvas/GridLines.h"
+#include "canvas/ImageRedraw.h"
+#include "canvas/LineLamp.h"
+#include "canvas/PicturePanel.h"
+#include "canvas/PixelStore.h"
+#include "canvas/PointPacker.h"
+#include "canvas/PressLatch.h"
+#include "canvas/UndoStore.h"
+#include "colour/ColourPicker.h"
+#include "core/Nodes.h"
+#include "core/Ports.h"
+#include "editor/FileNodes.h"
+#include "editor/PictureCopier.h"
+#include "editor/TextFormatter.h"
+#include "gfx/Bitmap.h"
+#include "ui/Button.h"
+#include "ui/Edit.h"
+#include "ui/Form.h"
+#include "ui/ImageControl.h"
+#include "ui/Label.h"
+#include "ui/PaintBox.h"
+#include "ui/StatusBar.h"
+
+namespace editor {
+
+// The icon editor window: its controls, the modules it hosts and the command sequences that
+// join them. Built hidden with the main window; the main window's button opens it.
+//
+// Event inputs: 0 `Open`, 1 `DrawPicture`. Data output: 0 `Picture`.
+class EditorWindow : public core::Module {
+public:
+    enum EventInput { kOpen, kDrawPicture };
+    enum DataOutput { kPicture };
+
+    // The largest resolution the fields accept: every cell stays at least 2 x 2 pixels on the
+    // 515 x 440 canvas, and 256 is the largest icon.
+    static constexpr int kMaxColumns = 256;
+    static constexpr int kMaxRows = 220;
+
+    explicit EditorWindow(ui::Form& owner);
+
+    // The form's start step; the editor stays hidden until opened.
+    void start() {}
+
+    void open(core::Value& v) { openSteps_.fire(v); }
+    void drawPicture(core::Value& v) { copier_.copy(v); }
+    core::Value picture() const { return pictures_.picture(); }
+
+    // For tests and tools that look at the window as the user sees it.
+    ui::Form& form() { return form_; }
+    canvas::PicturePanel& picturePanel() { return pictures_; }
+    ui::PaintBox& canvas() { return canvas_; }
+    ui::DigitEdit& xField() { return xField_; }
+    ui::DigitEdit& yField() { return yField_; }
+    ui::Button& applyButton() { return apply_; }
+    ui::Label& xLabel() { return xLabel_; }
+    ui::Label& yLabel() { return yLabel_; }
+    ui::StatusBar& statusBar() { return status_; }
+    canvas::CellSize& cellSize() { return cellSize_; }
+    canvas::CellLocator& cellLocator() { return locator_; }
+    canvas::LineLamp& lineLamp() { return lamp_; }
+    colour::ColourPicker& colourPicker() { return colours_; }
+    ui::Button& clearButton() { return clear_; }
+    ui::Button& saveButton() { return save_; }
+    ui::Button& loadButton() { return load_; }
+    ui::ImageControl& toolImage() { return toolImage_; }
+    canvas::DrawingTools& drawingTools() { return tools_; }
+    ui::Button& undoButton() { return undoButton_; }
+    canvas::UndoStore& undoStore() { return undo_; }
+    const IconMaker& iconMaker() const { return iconMaker_; }
+
+private:
+    void show(core::Value& v);
+    bool closing();
+    void buildControls();
+    void joinCommands();
+    void joinCanvasInput();
+    void joinModules();
+    void joinFiles();
+    void showError(core::Value& message);
+
+    ui::Form& owner_;
+    ui::Form form_;
+    ui::Form* reactivate_ = nullptr;
+
+    // The tool glyphs, loaded before the controls that show them.
+    gfx::Bitmap pencilGlyph_;
+    gfx::Bitmap lineGlyph_;
+
+    // Controls and hosted modules in the order of creation; destruction runs in reverse.
+    canvas::PicturePanel pictures_;
+    ui::PaintBox canvas_;
+    ui::DigitEdit yField_;
+    ui::DigitEdit xField_;
+    ui::Button apply_;
+    ui::Label xLabel_;
+    ui::Label yLabel_;
+    canvas::VerticalGridLines verticals_;
+    canvas::HorizontalGridLines horizontals_;
+    ui::StatusBar status_;
+    canvas::CellLocator locator_;
+    canvas::LineLamp lamp_;
+    canvas::CellPainter painter_;
+    colour::ColourPicker colours_;
+    ui::Button clear_;
+    ui::Button save_;
+    ui::Button load_;
+    canvas::ImageRedraw redraw_;
+    ui::ImageControl toolImage_;
+    canvas::DrawingTools tools_;
+    ui::Button undoButton_;
+    canvas::UndoStore undo_;
+
+    // The window's own nodes.
+    core::FanOut openSteps_{3};
+    core::FanOut applyResolution_{5};
+    core::ValueSource xReader_;
+    core::ValueSource yReader_;
+    core::FanOut canvasReset_{2};
+    canvas::CellSize cellSize_;
+    core::FanOut gridSteps_{2};
+    core::FanOut clearSteps_{2};
+    core::FanOut pressSteps_{2};
+    core::FanOut moveSteps_{3};
+    canvas::PressLatch pressLatch_;
+    TextFormatter statusFormatter_{"(%1 %2)"};
+    canvas::PixelStore pixelStore_;
+    core::FanOut pixelStoredSteps_{2};
+    canvas::PointPacker pointPacker_;
+    FileDialogNode saveDialog_;
+    core::FanOut saveSteps_{2};
+    core::ValueSource pictureFetcher_;
+    IconMaker iconMaker_{gfx::kWhite};
+    FileDialogNode openDialog_;
+    PictureFileReader fileReader_;
+    PictureCopier copier_;
+};
+
+}  // namespace editor

@@ -1,0 +1,441 @@
+#include "formats/Pcx.h"
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+namespace formats {
+
+namespace {
+
+constexpr std::uint8_t kManufacturer = 10;
+constexpr std::size_t kHeaderSize = 128;
+constexpr std::size_t kHeaderPaletteOffset = 16;
+constexpr std::uint64_t kTailPaletteSize = 768;
+
+enum class Variant {
+    Mono,        // 1 bit x 1 plane
+    Planar16,    // 1 bit x 4 planes
+    Packed16,    // 4 bits x 1 plane
+    Indexed256,  // 8 bits x 1 plane, palette at the end of the file
+    TrueColour,  // 8 bits x 3 planes
+};
+
+enum class TailMarker : std::uint8_t {
+    SixBit = 10,
+    EightBit = 12,
+};
+
+struct Header {
+    std::uint8_t version = 0;
+    std::uint8_t bitsPerPixel = 0;
+    std::uint16_t xMin = 0, yMin = 0, xMax = 0, yMax = 0;
+    std::uint8_t planes = 0;
+    std::uint16_t bytesPerLine = 0;
+};
+
+Header parseHeader(std::span<const std::uint8_t> bytes) {
+    ByteReader r(bytes);
+    Header h;
+    r.u8();  // manufacturer, checked by the caller
+    h.version = r.u8();
+    r.u8();  // encoding: the data is always run-length decoded
+    h.bitsPerPixel = r.u8();
+    h.xMin = r.u16();
+    h.yMin = r.u16();
+    h.xMax = r.u16();
+    h.yMax = r.u16();
+    r.skip(4 + 48 + 1);  // resolutions, header palette, reserved
+    h.planes = r.u8();
+    h.bytesPerLine = r.u16();
+    return h;
+}
+
+std::optional<Variant> variantOf(const Header& h) {
+    if (h.bitsPerPixel == 1 && h.planes == 1)
+        return Variant::Mono;
+    if (h.bitsPerPixel == 1 && h.planes == 4)
+        return Variant::Planar16;
+    if (h.bitsPerPixel == 4 && h.planes == 1)
+        return Variant::Packed16;
+    if (h.bitsPerPixel == 8 && h.planes == 1)
+        return Variant::Indexed256;
+    if (h.bitsPerPixel == 8 && h.planes == 3)
+        return Variant::TrueColour;
+    return std::nullopt;
+}
+
+int dibBitsOf(Variant v) {
+    switch (v) {
+        case Variant::Mono:
+            return 1;
+        case Variant::Planar16:
+        case Variant::Packed16:
+            return 4;
+        case Variant::Indexed256:
+            return 8;
+        case Variant::TrueColour:
+            return 24;
+    }
+    return 0;
+}
+
+std::uint32_t tableEntry(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+    return (std::uint32_t{r} << 16) | (std::uint32_t{g} << 8) | b;
+}
+
+// Run-length decoding as one stream over every line and plane of the picture. The compressed
+// bytes are pulled from the stream in chunks, so nothing is allocated from the header.
+class RunLengthSource {
+public:
+    RunLengthSource(Stream& stream, std::uint64_t inputBytes)
+        : stream_(stream), left_(inputBytes), buffer_(new std::uint8_t[kChunk]) {}
+
+    // The next n decoded bytes; those past the end of the input are 0.
+    void decode(std::uint8_t* out, std::size_t n) {
+        const std::size_t done = produce<true>(out, n);
+        if (done < n)
+            std::memset(out + done, 0, n - done);
+    }
+    void skip(std::size_t n) { produce<false>(nullptr, n); }
+    // Nothing more can come: every further byte is 0.
+    bool exhausted() const { return ended_ && run_ == 0; }
+
+private:
+    static constexpr std::size_t kChunk = 64 * 1024;
+
+    bool refill() {
+        if (ended_ || left_ == 0) {
+            ended_ = true;
+            return false;
+        }
+        const auto want = static_cast<std::size_t>(std::min<std::uint64_t>(left_, kChunk));
+        const std::size_t got = stream_.read({buffer_.get(), want});
+        // A short read bounds the input where it stopped.
+        left_ = got < want ? 0 : left_ - got;
+        pos_ = 0;
+        end_ = got;
+        if (got == 0)
+            ended_ = true;
+        return got != 0;
+    }
+
+    template <bool kWrite>
+    std::size_t produce(std::uint8_t* out, std::size_t n) {
+        std::size_t done = 0;
+        while (done < n) {
+            if (run_ > 0) {
+                const std::size_t k = std::min<std::size_t>(run_, n - done);
+                if constexpr (kWrite)
+                    std::memset(out + done, value_, k);
+                run_ -= static_cast<unsigned>(k);
+                done += k;
+                continue;
+            }
+            if constexpr (kWrite) {
+                done += fastTokens(out + done, n - done);
+                if (done == n)
+                    break;
+            }
+            if (pos_ == end_ && !refill())
+                break;
+            const std::size_t copied =
+                copyLiterals<kWrite>(out ? out + done : nullptr, std::min(end_ - pos_, n - done));
+            if (copied > 0) {
+                done += copied;
+                continue;
+            }
+            // A run byte: the two top bits set, the count in the low six, the value next.
+            const std::uint8_t count = buffer_[pos_++] & 63;
+            if (pos_ == end_ && !refill())
+                break;  // a run byte with no value ends the data
+            value_ = buffer_[pos_++];
+            run_ = count;
+        }
+        return done;
+    }
+
+    // Decodes whole tokens while enough input and output are left, without a branch per
+    // literal byte: every token stores 16 bytes of its value and advances by its count; what
+    // lies past the count is overwritten by the next tokens, or zeroed by decode().
+    std::size_t fastTokens(std::uint8_t* out, std::size_t n) {
+        const std::uint8_t* in = buffer_.get() + pos_;
+        const std::uint8_t* const inEnd = buffer_.get() + end_;
+        std::uint8_t* o = out;
+        std::uint8_t* const outEnd = out + n;
+        if constexpr (std::endian::native == std::endian::little) {
+            // Eight input bytes at a time: the literals before the first run byte in one
+            // step, then that run. 24 bytes of room cover 7 literals and a 16-byte run store.
+            while (outEnd - o >= 24 && inEnd - in >= 9) {
+                std::uint64_t w;
+                std::memcpy(&w, in, 8);
+                std::memcpy(o, &w, 8);
+                const std::uint64_t runBytes = w & (w << 1) & 0x8080808080808080ull;
+                if (runBytes == 0) {
+                    in += 8;
+                    o += 8;
+                    continue;
+                }
+                const auto literals = static_cast<std::size_t>(std::countr_zero(runBytes)) / 8;
+                in += literals;
+                o += literals;
+                const std::size_t count = in[0] & 63;
+                const std::uint8_t value = in[1];
+                if (count > 16) {
+                    if (count > static_cast<std::size_t>(outEnd - o))
+                        break;
+                    std::memset(o, value, count);
+                } else {
+                    const std::uint64_t pattern = value * 0x0101010101010101ull;
+                    std::memcpy(o, &pattern, 8);
+                    std::memcpy(o + 8, &pattern, 8);
+                }
+                o += count;
+                in += 2;
+            }
+        }
+        while (outEnd - o >= 16 && inEnd - in >= 2) {
+            const unsigned b = in[0];
+            const unsigned run = (b + 0x40) >> 8;  // 1 for a run byte (both top bits set)
+            const std::size_t count = 1 + run * ((b & 63) - 1);
+            const std::uint8_t value = in[run];
+            if (count > 16) {
+                if (count > static_cast<std::size_t>(outEnd - o))
+                    break;
+                std::memset(o, value, count);
+            } else {
+                const std::uint64_t pattern = value * 0x0101010101010101ull;
+                std::memcpy(o, &pattern, 8);
+                std::memcpy(o + 8, &pattern, 8);
+            }
+            o += count;
+            in += 1 + run;
+        }
+        pos_ = static_cast<std::size_t>(in - buffer_.get());
+        return static_cast<std::size_t>(o - out);
+    }
+
+    // Copies the bytes before the next run byte, at most n; answers how many.
+    template <bool kWrite>
+    std::size_t copyLiterals(std::uint8_t* out, std::size_t n) {
+        const std::uint8_t* src = buffer_.get() + pos_;
+        std::size_t i = 0;
+        if constexpr (std::endian::native == std::endian::little) {
+            for (; i + 8 <= n; i += 8) {
+                std::uint64_t w;
+                std::memcpy(&w, src + i, 8);
+                const std::uint64_t runBytes = w & (w << 1) & 0x8080808080808080ull;
+                if (runBytes != 0) {
+                    const auto k = static_cast<std::size_t>(std::countr_zero(runBytes)) / 8;
+                    if constexpr (kWrite)
+                        std::memcpy(out + i, src + i, k);
+                    i += k;
+                    pos_ += i;
+                    return i;
+                }
+                if constexpr (kWrite)
+                    std::memcpy(out + i, &w, 8);
+            }
+        }
+        const std::size_t head = i;
+        while (i < n && src[i] < 0xC0)
+            ++i;
+        if constexpr (kWrite)
+            std::memcpy(out + head, src + head, i - head);
+        pos_ += i;
+        return i;
+    }
+
+    Stream& stream_;
+    std::uint64_t left_;
+    std::unique_ptr<std::uint8_t[]> buffer_;
+    std::size_t pos_ = 0;
+    std::size_t end_ = 0;
+    unsigned run_ = 0;
+    std::uint8_t value_ = 0;
+    bool ended_ = false;
+};
+
+// For a byte of one bit plane: its eight pixels' bits placed at the lowest bit of their nibble
+// in four packed 4-bit bytes (first pixel in the high nibble), as a little-endian word.
+constexpr std::array<std::uint32_t, 256> makeNibbleSpread() {
+    std::array<std::uint32_t, 256> t{};
+    for (unsigned b = 0; b < 256; ++b) {
+        std::uint32_t w = 0;
+        for (unsigned i = 0; i < 8; ++i) {
+            if (b & (0x80u >> i))
+                w |= 1u << (8 * (i / 2) + (i % 2 == 0 ? 4 : 0));
+        }
+        t[b] = w;
+    }
+    return t;
+}
+constexpr std::array<std::uint32_t, 256> kNibbleSpread = makeNibbleSpread();
+
+void decodeOnePlane(RunLengthSource& src, gfx::Dib& dib, std::size_t bytesPerLine) {
+    // Bytes past the row's length are dropped; bytes a short line does not give stay 0.
+    const std::size_t copy = std::min(bytesPerLine, dib.stride());
+    for (int y = 0; y < dib.height() && !src.exhausted(); ++y) {
+        src.decode(dib.rowFromTop(y), copy);
+        src.skip(bytesPerLine - copy);
+    }
+}
+
+void decodePlanar16(RunLengthSource& src, gfx::Dib& dib, std::size_t bytesPerLine) {
+    const auto width = static_cast<std::size_t>(dib.width());
+    const std::size_t groups = (width + 7) / 8;
+    const std::size_t pitch = std::max(bytesPerLine, groups);
+    std::vector<std::uint8_t> line(4 * pitch);
+    // Bits of the last group's plane bytes that lie past the width.
+    const auto lastMask = static_cast<std::uint8_t>(width % 8 ? 0xFF00u >> (width % 8) : 0xFF);
+    for (int y = 0; y < dib.height() && !src.exhausted(); ++y) {
+        for (std::size_t p = 0; p < 4; ++p)
+            src.decode(line.data() + p * pitch, bytesPerLine);
+        const std::uint8_t* p0 = line.data();
+        const std::uint8_t* p1 = p0 + pitch;
+        const std::uint8_t* p2 = p1 + pitch;
+        const std::uint8_t* p3 = p2 + pitch;
+        std::uint8_t* row = dib.rowFromTop(y);
+        for (std::size_t g = 0; g < groups; ++g) {
+            const std::uint8_t mask = g + 1 == groups ? lastMask : 0xFF;
+            const std::uint32_t w =
+                kNibbleSpread[p0[g] & mask] | (kNibbleSpread[p1[g] & mask] << 1) |
+                (kNibbleSpread[p2[g] & mask] << 2) | (kNibbleSpread[p3[g] & mask] << 3);
+            std::memcpy(row + 4 * g, &w, 4);  // the stride is 4 x groups
+        }
+    }
+}
+
+void decodeTrueColour(RunLengthSource& src, gfx::Dib& dib, std::size_t bytesPerLine) {
+    const auto width = static_cast<std::size_t>(dib.width());
+    const std::size_t pitch = std::max(bytesPerLine, width);
+    std::vector<std::uint8_t> line(3 * pitch);
+    for (int y = 0; y < dib.height() && !src.exhausted(); ++y) {
+        for (std::size_t p = 0; p < 3; ++p)
+            src.decode(line.data() + p * pitch, bytesPerLine);
+        const std::uint8_t* red = line.data();
+        const std::uint8_t* green = red + pitch;
+        const std::uint8_t* blue = green + pitch;
+        std::uint8_t* row = dib.rowFromTop(y);
+        std::size_t x = 0;
+        if constexpr (std::endian::native == std::endian::little) {
+            // Two pixels per 8-byte store; the 2 bytes past them are rewritten by the next.
+            for (; x + 3 <= width; x += 2) {
+                const std::uint64_t w =
+                    std::uint64_t{blue[x]} | std::uint64_t{green[x]} << 8 |
+                    std::uint64_t{red[x]} << 16 | std::uint64_t{blue[x + 1]} << 24 |
+                    std::uint64_t{green[x + 1]} << 32 | std::uint64_t{red[x + 1]} << 40;
+                std::memcpy(row + 3 * x, &w, 8);
+            }
+        }
+        for (; x < width; ++x) {
+            row[3 * x] = blue[x];
+            row[3 * x + 1] = green[x];
+            row[3 * x + 2] = red[x];
+        }
+    }
+}
+
+void readTailPalette(Stream& stream, std::uint8_t version, gfx::Dib& dib) {
+    const std::uint64_t size = stream.size();
+    std::uint8_t marker = 0;
+    if (size > kTailPaletteSize) {
+        stream.seek(size - kTailPaletteSize - 1);
+        stream.read({&marker, 1});
+    }
+    const bool sixBit = marker == static_cast<std::uint8_t>(TailMarker::SixBit);
+    const bool eightBit = marker == static_cast<std::uint8_t>(TailMarker::EightBit);
+    if ((version != 2 && version != 5) || !(sixBit || eightBit))
+        return;
+    std::array<std::uint8_t, kTailPaletteSize> bytes{};
+    stream.read(bytes);
+    // Six-bit palettes are scaled by 4; the eight-bit result keeps only the low bits.
+    const int scale = sixBit ? 4 : 1;
+    for (std::size_t i = 0; i < 256; ++i) {
+        dib.table()[i] = tableEntry(static_cast<std::uint8_t>(bytes[3 * i] * scale),
+                                    static_cast<std::uint8_t>(bytes[3 * i + 1] * scale),
+                                    static_cast<std::uint8_t>(bytes[3 * i + 2] * scale));
+    }
+}
+
+}  // namespace
+
+std::uint64_t PcxDecoder::pictureLimit(std::uint64_t streamSize) {
+    const std::uint64_t byFile = streamSize > gfx::Dib::kMaxPixelBytes / kExpansionLimit
+                                     ? gfx::Dib::kMaxPixelBytes
+                                     : streamSize * kExpansionLimit;
+    return std::min(gfx::Dib::kMaxPixelBytes, std::max(kMinPictureLimit, byFile));
+}
+
+bool PcxDecoder::readFromStream(Stream& stream) {
+    const std::uint64_t start = stream.position();
+    picture_.reset();
+    auto refuse = [&] {
+        stream.seek(start);
+        picture_.reset();
+        return false;
+    };
+
+    std::array<std::uint8_t, kHeaderSize> headerBytes{};
+    if (stream.read(headerBytes) < kHeaderSize || headerBytes[0] != kManufacturer)
+        return refuse();
+    const Header h = parseHeader(headerBytes);
+    const std::optional<Variant> variant = variantOf(h);
+    if (!variant || h.xMax < h.xMin || h.yMax < h.yMin || h.bytesPerLine == 0)
+        return refuse();
+
+    const std::uint32_t width = std::uint32_t{h.xMax} - h.xMin + 1;
+    const std::uint32_t height = std::uint32_t{h.yMax} - h.yMin + 1;
+    const std::uint64_t decodedSize = std::uint64_t{h.planes} * h.bytesPerLine * height;
+    const int bits = dibBitsOf(*variant);
+    const std::uint64_t limit = pictureLimit(stream.size());
+    if (gfx::rowStride(width, bits) * height > limit)
+        return refuse();
+
+    gfx::InfoHeader info;
+    info.width = static_cast<std::int32_t>(width);
+    info.height = -static_cast<std::int32_t>(height);
+    info.bitCount = static_cast<std::uint16_t>(bits);
+    gfx::Dib dib;
+    if (!dib.create(info, limit))
+        return refuse();
+
+    RunLengthSource src(stream, std::min(stream.remaining(), 2 * decodedSize));
+    switch (*variant) {
+        case Variant::Mono:
+        case Variant::Packed16:
+        case Variant::Indexed256:
+            decodeOnePlane(src, dib, h.bytesPerLine);
+            break;
+        case Variant::Planar16:
+            decodePlanar16(src, dib, h.bytesPerLine);
+            break;
+        case Variant::TrueColour:
+            decodeTrueColour(src, dib, h.bytesPerLine);
+            break;
+    }
+
+    if (*variant == Variant::Indexed256) {
+        dib.header().clrUsed = 256;
+        readTailPalette(stream, h.version, dib);
+    } else if (*variant != Variant::TrueColour) {
+        const std::size_t entries = *variant == Variant::Mono ? 2 : 16;
+        dib.header().clrUsed = static_cast<std::uint32_t>(entries);
+        for (std::size_t i = 0; i < entries; ++i) {
+            const std::uint8_t* c = headerBytes.data() + kHeaderPaletteOffset + 3 * i;
+            dib.table()[i] = tableEntry(c[0], c[1], c[2]);
+        }
+    }
+    picture_ = std::move(dib);
+    return true;
+}
+
+bool PcxDecoder::readFromFile(const std::string& path) {
+    FileStream file(path, FileStream::Mode::Read);
+    return readFromStream(file);
+}
+
+}  // namespace formats

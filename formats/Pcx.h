@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "formats/Stream.h"
+#include "gfx/Dib.h"
+
+namespace formats {
+
+// Reads run-length encoded PCX pictures: 1 bit x 1 plane, 1 bit x 4 planes, 4 bits x 1 plane,
+// 8 bits x 1 plane (palette at the end of the file) and 8 bits x 3 planes. The picture is a
+// top-down Dib of 1, 4, 8 or 24 bits with its colour table.
+//
+// Limits: width and height at least 1; the picture's pixel bytes at most
+// min(Dib::kMaxPixelBytes, max(64 MiB, 64 x stream size)) - run-length data expands at most
+// 63 times, so a larger picture could only come from a hostile header. A bytes-per-line value
+// too small for the width is accepted; the bytes it does not cover are 0, as is everything the
+// compressed data does not reach.
+class PcxDecoder {
+public:
+    // True when a picture was made. On failure the stream's position is put back and the
+    // decoder holds no picture.
+    bool readFromStream(Stream& stream);
+    // A file that cannot be opened or read behaves as an empty stream.
+    bool readFromFile(const std::string& path);
+
+    // The held picture, or nullptr.
+    const gfx::Dib* picture() const { return picture_ ? &*picture_ : nullptr; }
+
+    static constexpr std::uint64_t kMinPictureLimit = 64ull << 20;
+    static constexpr std::uint64_t kExpansionLimit = 64;
+    // The largest picture, in pixel bytes, accepted from a stream of `streamSize` bytes.
+    static std::uint64_t pictureLimit(std::uint64_t streamSize);
+
+private:
+    std::optional<gfx::Dib> picture_;
+};
+
+}  // namespace formats

@@ -1,0 +1,19 @@
+#include <cstdint>
+
+#include "formats/Icon.h"
+
+// A refusal must leave the icon empty and the stream where it was; a read icon must draw.
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    formats::MemoryStream stream(data, size);
+    formats::Icon icon;
+    const formats::ReadResult result = formats::ReadIconFromStream(icon, stream);
+    if (!result) {
+        if (!icon.empty() || stream.position() != 0)
+            __builtin_trap();
+        return 0;
+    }
+    const gfx::Bitmap drawn = formats::IconToBitmap(icon, gfx::kWhite);
+    if (drawn.width() != icon.size() || drawn.height() != icon.size())
+        __builtin_trap();
+    return 0;
+}

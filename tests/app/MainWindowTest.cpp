@@ -1,0 +1,68 @@
+#include <gtest/gtest.h>
+
+#include <QWidget>
+
+#include "app/MainWindow.h"
+#include "core/Delivery.h"
+
+namespace {
+
+class MainWindowTest : public ::testing::Test {
+protected:
+    MainWindowTest() { window_.start(); }
+    ~MainWindowTest() override { core::setDelivery(false); }
+    app::MainWindow window_;
+};
+
+TEST_F(MainWindowTest, StartsWithTheLauncherShownAndTheEditorHidden) {
+    EXPECT_TRUE(core::deliveryOn());
+    ui::Form& form = window_.form();
+    EXPECT_EQ(form.caption(), "Вепрон");
+    EXPECT_TRUE(form.visible());
+    EXPECT_EQ(form.widget()->pos(), QPoint(20, 105));
+    EXPECT_FALSE(window_.editorWindow().form().visible());
+
+    EXPECT_EQ(window_.editorButton().text(), "Редактор иконок");
+    EXPECT_EQ(window_.editorButton().left(), 24);
+    EXPECT_EQ(window_.editorButton().top(), 385);
+    EXPECT_EQ(window_.editorButton().width(), 110);
+    EXPECT_EQ(window_.editorButton().height(), 30);
+    EXPECT_LE(window_.editorButton().top() + window_.editorButton().height(), form.clientHeight());
+
+    ui::Panel& panel = window_.decorPanel().panel();
+    EXPECT_EQ(panel.left(), 22);
+    EXPECT_EQ(panel.top(), 20);
+    EXPECT_EQ(panel.width(), 540);
+    EXPECT_EQ(panel.height(), 349);
+    EXPECT_EQ(panel.caption(), "Label");
+    const gfx::Bitmap& box = window_.decorPanel().paintBox().bitmap();
+    EXPECT_EQ(box.width(), 373);
+    EXPECT_EQ(box.height(), 303);
+    EXPECT_EQ(box.pixel(0, 0), gfx::kWhite);
+    EXPECT_FALSE(form.widget()->windowIcon().isNull());
+}
+
+TEST_F(MainWindowTest, TheButtonOpensOneEditorAndResetsItsPicture) {
+    window_.editorButton().click();
+    editor::EditorWindow& editor = window_.editorWindow();
+    EXPECT_TRUE(editor.form().visible());
+    gfx::Bitmap& picture = editor.picturePanel().bitmap();
+    EXPECT_EQ(picture.width(), 32);
+    picture.setPixel(0, 0, gfx::kBlack);
+    window_.editorButton().click();
+    EXPECT_EQ(picture.pixel(0, 0), gfx::kWhite);
+    EXPECT_EQ(window_.form().ownedForms().size(), 1u);
+}
+
+TEST_F(MainWindowTest, ClosingTheMainWindowHidesTheEditorAndStopsDelivery) {
+    window_.editorButton().click();
+    ASSERT_TRUE(window_.editorWindow().form().visible());
+    window_.form().close();
+    EXPECT_FALSE(window_.editorWindow().form().visible());
+    EXPECT_FALSE(core::deliveryOn());
+    // Nothing reacts any more.
+    window_.editorButton().click();
+    EXPECT_FALSE(window_.editorWindow().form().visible());
+}
+
+}  // namespace

@@ -1,0 +1,338 @@
+#include <QImage>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "tests/editor/EditorFixture.h"
+#include "ui/Dialogs.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::vector<std::uint8_t> bytesOf(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::uint32_t le32(const std::vector<std::uint8_t>& b, std::size_t at) {
+    return b[at] | b[at + 1] << 8 | b[at + 2] << 16 | static_cast<std::uint32_t>(b[at + 3]) << 24;
+}
+std::uint16_t le16(const std::vector<std::uint8_t>& b, std::size_t at) {
+    return static_cast<std::uint16_t>(b[at] | b[at + 1] << 8);
+}
+
+fs::path testData(const char* relative) {
+    return fs::path(VEPRON_TEST_DATA) / relative;
+}
+
+// A reference decode from the corpus, composited over white where it is transparent.
+gfx::Color referencePixel(const QImage& ref, int x, int y) {
+    const QColor c = ref.pixelColor(x, y);
+    const double a = c.alphaF();
+    auto over = [a](int v) { return static_cast<int>(v * a + 255 * (1 - a) + 0.5); };
+    return gfx::rgb(over(c.red()), over(c.green()), over(c.blue()));
+}
+
+class Files : public EditorTest {
+protected:
+    Files() {
+        std::random_device rd;
+        dir_ = fs::temp_directory_path() / ("vepron-files-" + std::to_string(rd()));
+        fs::create_directories(dir_);
+        ui::setFileDialogAnswerer([this](const ui::FileDialogSettings& s) {
+            asked_.push_back(s);
+            return answer_;
+        });
+        ui::setMessageObserver(
+            [this](ui::MessageKind kind, const std::string&, const std::string& text) {
+                if (kind == ui::MessageKind::Error)
+                    errors_.push_back(text);
+            });
+    }
+    ~Files() override {
+        ui::setFileDialogAnswerer(nullptr);
+        ui::setMessageObserver(nullptr);
+        std::error_code ignored;
+        fs::remove_all(dir_, ignored);
+    }
+
+    fs::path save(const std::string& name) {
+        answer_ = (dir_ / name).string();
+        editor_.saveButton().click();
+        return dir_ / name;
+    }
+    void load(const fs::path& path) {
+        answer_ = path.string();
+        editor_.loadButton().click();
+    }
+    fs::path copyIn(const fs::path& from, const std::string& name) {
+        fs::copy_file(from, dir_ / name, fs::copy_options::overwrite_existing);
+        return dir_ / name;
+    }
+    void paintCell(int c, int r) {
+        moveToCell(c, r);
+        press();
+        release();
+    }
+    void fillPicture(gfx::Color c) {
+        for (int y = 0; y < picture().height(); ++y)
+            for (int x = 0; x < picture().width(); ++x)
+                picture().setPixel(x, y, c);
+    }
+
+    fs::path dir_;
+    std::optional<std::string> answer_;
+    std::vector<ui::FileDialogSettings> asked_;
+    std::vector<std::string> errors_;
+};
+
+// Colour (alpha) and mask of pixel (x, y) of the one 32-bit image of a saved icon.
+struct IconPixel {
+    gfx::Color colour;
+    int alpha;
+    bool transparent;
+};
+
+IconPixel iconPixel(const std::vector<std::uint8_t>& b, int w, int h, int x, int y) {
+    const std::size_t image = 22 + 40;
+    const std::size_t row = image + static_cast<std::size_t>(h - 1 - y) * w * 4 + x * 4;
+    const std::size_t maskStride = ((w + 31) / 32) * 4;
+    const std::size_t mask = image + static_cast<std::size_t>(w) * h * 4 +
+                             static_cast<std::size_t>(h - 1 - y) * maskStride;
+    const bool bit = b[mask + x / 8] & (0x80 >> (x % 8));
+    return {gfx::rgb(b[row + 2], b[row + 1], b[row]), b[row + 3], bit};
+}
+
+TEST_F(Files, TheSaveDialogIsAskedForWithItsSettingsAndCancelWritesNothing) {
+    answer_ = std::nullopt;
+    editor_.saveButton().click();
+    ASSERT_EQ(asked_.size(), 1u);
+    EXPECT_EQ(asked_[0].mode, ui::FileDialogSettings::Mode::Save);
+    EXPECT_EQ(asked_[0].title, "Save Dialog");
+    EXPECT_EQ(asked_[0].folder, ".");
+    EXPECT_EQ(asked_[0].filterName, "All");
+    EXPECT_EQ(asked_[0].presetName, "*.ico");
+    EXPECT_TRUE(asked_[0].confirmReplace);
+    EXPECT_TRUE(asked_[0].folderMustExist);
+    EXPECT_TRUE(fs::is_empty(dir_));
+
+    editor_.loadButton().click();
+    ASSERT_EQ(asked_.size(), 2u);
+    EXPECT_EQ(asked_[1].mode, ui::FileDialogSettings::Mode::Open);
+    EXPECT_EQ(asked_[1].title, "Open Dialog");
+    EXPECT_EQ(asked_[1].presetName, "*.ico");
+    EXPECT_FALSE(asked_[1].confirmReplace);
+}
+
+TEST_F(Files, SavingTheDefaultPictureWritesThe32BitIcon) {
+    core::Value c = core::Value::integer(gfx::rgb(200, 10, 30));
+    editor_.colourPicker().setColour(c);
+    paintCell(6, 3);
+    picture().setPixel(0, 31, gfx::rgb(254, 255, 255));
+    const auto b = bytesOf(save("a.ico"));
+    ASSERT_EQ(b.size(), 4286u);
+    EXPECT_EQ(le16(b, 0), 0);
+    EXPECT_EQ(le16(b, 2), 1);
+    EXPECT_EQ(le16(b, 4), 1);
+    EXPECT_EQ(b[6], 32);
+    EXPECT_EQ(b[7], 32);
+    EXPECT_EQ(b[8], 0);
+    EXPECT_EQ(b[9], 0);
+    EXPECT_EQ(le16(b, 10), 0);
+    EXPECT_EQ(le16(b, 12), 32);
+    EXPECT_EQ(le32(b, 14), 4264u);
+    EXPECT_EQ(le32(b, 18), 22u);
+    EXPECT_EQ(le32(b, 22), 40u);
+    EXPECT_EQ(le32(b, 26), 32u);
+    EXPECT_EQ(le32(b, 30), 64u);
+    EXPECT_EQ(le16(b, 36), 32);
+
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x) {
+            const IconPixel p = iconPixel(b, 32, 32, x, y);
+            const gfx::Color want = picture().pixel(x, y);
+            if (want == gfx::kWhite) {
+                ASSERT_TRUE(p.transparent) << x << ", " << y;
+                ASSERT_EQ(p.colour, gfx::kBlack);
+                ASSERT_EQ(p.alpha, 0);
+            } else {
+                ASSERT_FALSE(p.transparent) << x << ", " << y;
+                ASSERT_EQ(p.colour, want);
+                ASSERT_EQ(p.alpha, 255);
+            }
+        }
+    EXPECT_EQ(iconPixel(b, 32, 32, 6, 3).colour, gfx::rgb(200, 10, 30));
+    EXPECT_EQ(iconPixel(b, 32, 32, 0, 31).colour, gfx::rgb(254, 255, 255));
+
+    // Qt's own icon reader sees the same picture and transparency.
+    QImage qt;
+    ASSERT_TRUE(qt.load(QString::fromStdString((dir_ / "a.ico").string()), "ICO"));
+    ASSERT_EQ(qt.width(), 32);
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x) {
+            const QColor q = qt.pixelColor(x, y);
+            if (picture().pixel(x, y) == gfx::kWhite)
+                ASSERT_EQ(q.alpha(), 0) << x << ", " << y;
+            else
+                ASSERT_EQ(gfx::rgb(q.red(), q.green(), q.blue()), picture().pixel(x, y));
+        }
+
+    // And it loads back into the editor pixel for pixel.
+    const gfx::Bitmap saved = picture();
+    editor_.clearButton().click();
+    load(dir_ / "a.ico");
+    EXPECT_EQ(picture(), saved);
+}
+
+TEST_F(Files, SavesFollowThePictureSizeAndReplaceWholeFiles) {
+    const fs::path path = save("b.ico");
+    ASSERT_EQ(fs::file_size(path), 4286u);
+    save("b2.ico");
+    EXPECT_EQ(bytesOf(path), bytesOf(dir_ / "b2.ico"));
+
+    setFields("16", "16");
+    applyResolution();
+    save("b.ico");
+    EXPECT_EQ(fs::file_size(path), 1150u);
+
+    setFields("40", "20");
+    applyResolution();
+    const auto b = bytesOf(save("c.ico"));
+    EXPECT_EQ(b[6], 40);
+    EXPECT_EQ(b[7], 20);
+    EXPECT_EQ(le32(b, 26), 40u);
+    EXPECT_EQ(le32(b, 30), 40u);
+    EXPECT_TRUE(errors_.empty());
+}
+
+TEST_F(Files, AnAllWhitePictureIsAllTransparent) {
+    const auto b = bytesOf(save("white.ico"));
+    ASSERT_EQ(b.size(), 4286u);
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x) {
+            const IconPixel p = iconPixel(b, 32, 32, x, y);
+            ASSERT_TRUE(p.transparent);
+            ASSERT_EQ(p.colour, gfx::kBlack);
+        }
+}
+
+TEST_F(Files, AFailedSaveIsReportedAndKeepsTheOldFile) {
+    const fs::path missing = dir_ / "no-such-folder" / "x.ico";
+    answer_ = missing.string();
+    editor_.saveButton().click();
+    ASSERT_EQ(errors_.size(), 1u);
+    EXPECT_NE(errors_[0].find(missing.string()), std::string::npos) << errors_[0];
+    EXPECT_FALSE(fs::exists(missing));
+
+    // A folder in the way of the file: the save fails and the folder stays as it was.
+    fs::create_directories(dir_ / "taken.ico" / "inside");
+    save("taken.ico");
+    EXPECT_EQ(errors_.size(), 2u);
+    EXPECT_TRUE(fs::is_directory(dir_ / "taken.ico" / "inside"));
+}
+
+TEST_F(Files, ALargerBmpFillsThePictureFromItsTopLeftCorner) {
+    fillPicture(gfx::rgb(1, 2, 3));
+    load(testData("generated/bmp/pil_modeRGB_320x240.bmp"));
+    QImage ref(
+        QString::fromStdString(testData("generated/bmp/pil_modeRGB_320x240.bmp.ref.png").string()));
+    ASSERT_FALSE(ref.isNull());
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x) {
+            ASSERT_EQ(picture().pixel(x, y), referencePixel(ref, x, y)) << x << ", " << y;
+            ASSERT_EQ(canvasBitmap().pixel(x * 16 + 8, y * 13 + 6), picture().pixel(x, y));
+        }
+}
+
+TEST_F(Files, ASmallerPictureChangesOnlyItsOwnArea) {
+    setFields("64", "64");
+    applyResolution();
+    fillPicture(gfx::rgb(1, 2, 3));
+    const char* file = "generated/bmp/im_bmp3_24bit_37x23.bmp";
+    load(testData(file));
+    QImage ref(QString::fromStdString(testData(file).string() + ".ref.png"));
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x) {
+            const gfx::Color want =
+                x < 37 && y < 23 ? referencePixel(ref, x, y) : gfx::rgb(1, 2, 3);
+            ASSERT_EQ(picture().pixel(x, y), want) << x << ", " << y;
+        }
+}
+
+TEST_F(Files, EachKindOfFileLoadsByItsExtension) {
+    struct Case {
+        const char* file;
+        const char* as;
+    } cases[] = {
+        {"generated/ico/icotool_b8_wiz_16-32.ico", "wiz.ico"},
+        {"kryptan-pcx/gmarbles.pcx", "marbles.PCX"},
+        {"libjpeg-turbo/testorig.jpg", "Photo.JPEG"},
+        {"libjpeg-turbo/testorig.jpg", "photo.jpg"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.as);
+        fillPicture(gfx::rgb(1, 2, 3));
+        load(copyIn(testData(c.file), c.as));
+        QImage ref(QString::fromStdString(testData(c.file).string() + ".ref.png"));
+        ASSERT_FALSE(ref.isNull());
+        int differ = 0;
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < 32; ++x)
+                differ += picture().pixel(x, y) != referencePixel(ref, x, y);
+        EXPECT_EQ(differ, 0);
+    }
+    EXPECT_TRUE(errors_.empty());
+}
+
+TEST_F(Files, UnknownNamesAndExtensionsDoNothingAtAll) {
+    paintCell(2, 2);
+    const gfx::Bitmap before = picture();
+    // Mark the canvas: a redraw would repaint the cell from the picture.
+    editor_.canvas().bitmap().setPixel(2 * 16 + 8, 2 * 13 + 6, gfx::rgb(9, 9, 9));
+    for (const fs::path& p :
+         {copyIn(testData("libjpeg-turbo/testorig.jpg"), "photo.jpe"), dir_ / "missing.bmp",
+          copyIn(testData("kryptan-pcx/tiny.pcx"), "noext"), dir_}) {
+        load(p);
+        EXPECT_EQ(picture(), before) << p;
+        EXPECT_EQ(canvasBitmap().pixel(2 * 16 + 8, 2 * 13 + 6), gfx::rgb(9, 9, 9)) << p;
+    }
+    EXPECT_TRUE(errors_.empty());
+}
+
+TEST_F(Files, ARefusedFileKeepsThePictureButRedrawsTheGrid) {
+    paintCell(2, 2);
+    const gfx::Bitmap before = picture();
+    editor_.canvas().bitmap().setPixel(2 * 16 + 8, 2 * 13 + 6, gfx::rgb(9, 9, 9));
+    {
+        std::ofstream text(dir_ / "x.jpg");
+        text << "not a picture\n";
+    }
+    load(dir_ / "x.jpg");
+    EXPECT_EQ(picture(), before);
+    EXPECT_EQ(canvasBitmap().pixel(2 * 16 + 8, 2 * 13 + 6), picture().pixel(2, 2));
+    EXPECT_TRUE(errors_.empty());
+}
+
+TEST_F(Files, ABmpOfWidthZeroShowsItsMessageAndTheEditorGoesOn) {
+    // A valid 2 x 2 24-bit BMP whose width field says 0.
+    std::vector<std::uint8_t> bmp = {'B', 'M', 70, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0,  40,
+                                     0,   0,   0,  0, 0, 0, 0, 2, 0, 0, 0,  1, 0, 24, 0};
+    bmp.resize(70, 0);
+    {
+        std::ofstream out(dir_ / "zero.bmp", std::ios::binary);
+        out.write(reinterpret_cast<const char*>(bmp.data()),
+                  static_cast<std::streamsize>(bmp.size()));
+    }
+    load(dir_ / "zero.bmp");
+    EXPECT_EQ(errors_, (std::vector<std::string>{"Bitmap width must be > 0"}));
+    EXPECT_EQ(picture().width(), 32);
+    paintCell(1, 1);
+    EXPECT_EQ(picture().pixel(1, 1), gfx::kBlack);
+}
+
+}  // namespace

@@ -1,0 +1,204 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "formats/Jpeg.h"
+#include "formats/Stream.h"
+#include "tests/formats/Reference.h"
+
+namespace formats {
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+Bytes fileBytes(const std::string& relative) {
+    Bytes bytes;
+    EXPECT_TRUE(readWholeFile(test::dataFile(relative), bytes)) << relative;
+    return bytes;
+}
+
+// Offsets of the 0xFF bytes of every marker `code`. Entropy-coded data stuffs its 0xFF bytes,
+// so only table contents could give a false hit; the files used here have none.
+std::vector<std::size_t> markers(const Bytes& b, std::uint8_t code) {
+    std::vector<std::size_t> at;
+    for (std::size_t i = 0; i + 1 < b.size(); ++i) {
+        if (b[i] == 0xFF && b[i + 1] == code)
+            at.push_back(i);
+    }
+    return at;
+}
+
+struct JpegCase {
+    const char* file;
+    int bits;
+};
+
+TEST(JpegTest, DecodesLikeLibjpegBasedReferences) {
+    // 8-bit cases are greyscale: libjpeg's 236-level quantisation, compared with the
+    // reference made by the same quantisation. Four-component files are converted to RGB.
+    // Damaged files go on past libjpeg's warnings; a truncated progressive file shows every
+    // row as far as the scans that arrived refine it, as libjpeg gives it.
+    const JpegCase cases[] = {
+        {"libjpeg-turbo/testorig.jpg", 24},
+        {"libjpeg-turbo/testimgint.jpg", 24},
+        {"pillow/jpeg/app13-multiple.jpg", 24},
+        {"pillow/jpeg/app13.jpg", 24},
+        {"pillow/jpeg/broken_exif_dpi.jpg", 24},
+        {"pillow/jpeg/empty_gps_ifd.jpg", 24},
+        {"pillow/jpeg/exif-200dpcm.jpg", 24},
+        {"pillow/jpeg/flower.jpg", 24},
+        {"pillow/jpeg/hopper.jpg", 24},
+        {"pillow/jpeg/hopper_16bit_qtables.jpg", 24},
+        {"pillow/jpeg/hopper_bad_exif.jpg", 8},
+        {"pillow/jpeg/hopper_gray.jpg", 8},
+        {"pillow/jpeg/icc-after-SOF.jpg", 8},
+        {"pillow/jpeg/jpeg_ff00_header.jpg", 24},
+        {"pillow/jpeg/orientation_rectangle.jpg", 24},
+        {"pillow/jpeg/rgb.jpg", 24},
+        {"pillow/jpeg/truncated_jpeg.jpg", 24},
+        {"image-rs/jpeg/exif-xmp-metadata.jpg", 24},
+        {"image-rs/jpeg/iptc.jpg", 24},
+        {"image-rs/jpeg/progressive_cat.jpg", 24},
+        {"image-rs/jpeg/progressive_test.jpg", 24},
+        {"generated/jpeg/cjpeg_422_61x41.jpg", 24},
+        {"generated/jpeg/cjpeg_arithmetic_progressive_61x41.jpg", 24},
+        {"generated/jpeg/cjpeg_baseline_420_320x240.jpg", 24},
+        {"generated/jpeg/cjpeg_grey_progressive_320x240.jpg", 8},
+        {"generated/jpeg/cjpeg_progressive_320x240.jpg", 24},
+        {"generated/jpeg/cjpeg_restart1_optimize_120x120.jpg", 24},
+        {"generated/jpeg/im_cmyk_70x46.jpg", 24},                // YCCK
+        {"generated/jpeg/im_cmyk_progressive_120x120.jpg", 24},  // YCCK, progressive
+        {"generated/jpeg/im_grey_61x41.jpg", 8},
+        {"generated/jpeg/im_progressive_70x46.jpg", 24},
+        {"generated/jpeg/im_rgb_444_37x23.jpg", 24},
+        {"generated/jpeg/jpegtran_progressive_from_cjpeg_422.jpg", 24},
+        {"generated/jpeg/pil_L_37x23.jpg", 8},
+        {"generated/jpeg/pil_cmyk_70x46.jpg", 24},  // Adobe CMYK
+        {"generated/jpeg/pil_rgb_progressive_444_61x41.jpg", 24},
+    };
+    for (const JpegCase& c : cases) {
+        SCOPED_TRACE(c.file);
+        const std::optional<gfx::Dib> dib = readJpegFile(test::dataFile(c.file));
+        ASSERT_TRUE(dib.has_value());
+        EXPECT_EQ(dib->bitCount(), c.bits);
+        const std::string ref =
+            std::string(c.file) + (c.bits == 8 ? ".ref-grey236.png" : ".ref.png");
+        EXPECT_EQ(test::differenceFrom(dib->toBitmap(), ref), "");
+        if (c.bits == 8) {
+            EXPECT_GE(dib->header().clrUsed, 2u);
+            EXPECT_LE(dib->header().clrUsed, 236u);
+            for (std::uint32_t i = 0; i < dib->header().clrUsed; ++i) {
+                const std::uint32_t e = dib->table()[i];
+                ASSERT_EQ(e, (e & 0xFF) * 0x010101u) << "entry " << i << " is not grey";
+            }
+        }
+    }
+}
+
+TEST(JpegTest, ATruncatedOneScanFileKeepsTheRowsItHoldsAndTheRestIsBlack) {
+    const std::string file = "generated/jpeg/trunc_half_cjpeg_baseline_420_320x240.jpg";
+    const std::optional<gfx::Dib> dib = readJpegFile(test::dataFile(file));
+    ASSERT_TRUE(dib.has_value());
+    ASSERT_EQ(dib->width(), 320);
+    ASSERT_EQ(dib->height(), 240);
+    auto blackRow = [&](int y) {
+        const std::uint8_t* row = dib->rowFromTop(y);
+        return std::all_of(row, row + dib->stride(), [](std::uint8_t b) { return b == 0; });
+    };
+    int firstBlack = dib->height();
+    while (firstBlack > 0 && blackRow(firstBlack - 1))
+        --firstBlack;
+    // Half the file holds about half the rows.
+    EXPECT_GT(firstBlack, 64);
+    EXPECT_LT(firstBlack, 160);
+    // Above the cut, the picture is the reference's; the reference goes on below with
+    // libjpeg's invented rows.
+    test::Rgba want;
+    ASSERT_TRUE(test::readPng(test::dataDir() / (file + ".ref.png"), want));
+    const gfx::Bitmap got = dib->toBitmap();
+    for (int y = 0; y < firstBlack; ++y) {
+        for (int x = 0; x < want.width; ++x) {
+            const std::uint8_t* p = want.at(x, y);
+            ASSERT_EQ(got.pixel(x, y), gfx::rgb(p[0], p[1], p[2])) << x << ", " << y;
+        }
+    }
+
+    const std::optional<gfx::Dib> noData =
+        readJpegFile(test::dataFile("generated/jpeg/trunc_after_sos_im_rgb_q90.jpg"));
+    ASSERT_TRUE(noData.has_value());
+    EXPECT_EQ(noData->width(), 120);
+    EXPECT_TRUE(std::all_of(noData->pixels().begin(), noData->pixels().end(),
+                            [](std::uint8_t b) { return b == 0; }));
+}
+
+TEST(JpegTest, GivesNoPictureWithoutAReadableHeader) {
+    const std::string text = "This is a text file, not a picture.\n";
+    Bytes hugeFrame = fileBytes("generated/jpeg/im_rgb_444_37x23.jpg");
+    const std::size_t sof = markers(hugeFrame, 0xC0).at(0);
+    // Height and width fields of the frame header: 65500 x 65500 from a 1 KiB file.
+    for (std::size_t i : {sof + 5, sof + 7}) {
+        hugeFrame[i] = 0xFF;
+        hugeFrame[i + 1] = 0xDC;
+    }
+    const struct {
+        const char* name;
+        Bytes bytes;
+    } cases[] = {
+        {"empty", {}},
+        {"text", Bytes(text.begin(), text.end())},
+        {"cut inside the header", fileBytes("generated/jpeg/trunc_in_header_cjpeg_444.jpg")},
+        {"12-bit samples", fileBytes("libjpeg-turbo/monkey12.jpg")},
+        {"a frame too large for the file", hugeFrame},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_FALSE(decodeJpeg(c.bytes).has_value());
+    }
+    EXPECT_FALSE(readJpegFile(test::dataFile("no-such-file.jpg")).has_value());
+}
+
+TEST(JpegTest, AnErrorAfterTheHeaderKeepsThePictureBlackWhereUndecoded) {
+    // The second scan of a progressive file asks for an impossible band: libjpeg stops with
+    // an error before any row is out.
+    Bytes bytes = fileBytes("generated/jpeg/cjpeg_progressive_320x240.jpg");
+    const std::vector<std::size_t> scans = markers(bytes, 0xDA);
+    ASSERT_GE(scans.size(), 2u);
+    const std::size_t sos = scans[1];
+    const std::size_t components = bytes[sos + 4];
+    const std::size_t ss = sos + 5 + 2 * components;
+    bytes[ss] = 0;
+    bytes[ss + 1] = 63;
+    const std::optional<gfx::Dib> dib = decodeJpeg(bytes);
+    ASSERT_TRUE(dib.has_value());
+    EXPECT_EQ(dib->width(), 320);
+    EXPECT_EQ(dib->height(), 240);
+    EXPECT_TRUE(std::all_of(dib->pixels().begin(), dib->pixels().end(),
+                            [](std::uint8_t b) { return b == 0; }));
+}
+
+TEST(JpegTest, AnErrorAfterTheLastRowKeepsEveryRow) {
+    // A second frame header after the scan makes libjpeg fail while finishing.
+    const Bytes good = fileBytes("generated/jpeg/cjpeg_baseline_420_320x240.jpg");
+    const std::size_t sof = markers(good, 0xC0).at(0);
+    const std::size_t length = (good[sof + 2] << 8) | good[sof + 3];
+    Bytes bad(good.begin(), good.end() - 2);
+    bad.insert(bad.end(), good.begin() + sof, good.begin() + sof + 2 + length);
+    bad.insert(bad.end(), {0xFF, 0xD9});
+    const std::optional<gfx::Dib> want = decodeJpeg(good);
+    const std::optional<gfx::Dib> got = decodeJpeg(bad);
+    ASSERT_TRUE(want.has_value());
+    ASSERT_TRUE(got.has_value());
+    EXPECT_TRUE(got->pixels() == want->pixels());
+}
+
+TEST(JpegTest, BoundsThePictureByTheFileSize) {
+    EXPECT_EQ(jpegPictureLimit(100), 256ull << 20);
+    EXPECT_EQ(jpegPictureLimit(512ull << 10), 512ull << 20);
+    EXPECT_EQ(jpegPictureLimit(1ull << 40), gfx::Dib::kMaxPixelBytes);
+}
+
+}  // namespace
+}  // namespace formats

@@ -1,0 +1,58 @@
+#include <gtest/gtest.h>
+
+#include "formats/LoadPicture.h"
+
+namespace {
+
+TEST(PictureExtension, RunsFromTheLastDotWithOnlyAToZLowered) {
+    struct Case {
+        const char* name;
+        const char* ext;
+    } cases[] = {
+        {"Photo.JPEG", ".jpeg"},
+        {"photo.jpe", ".jpe"},
+        {"/home/u/my.icons/picture", ".icons/picture"},
+        {"picture", ""},
+        {"a.tar.BMP", ".bmp"},
+        {"x.ÄBC", ".Äbc"},
+        {"trailing.", "."},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(formats::pictureExtension(c.name), c.ext) << c.name;
+}
+
+TEST(LoadPictureFile, IgnoresNamesThatAreNotFiles) {
+    EXPECT_EQ(formats::LoadPictureFile("").outcome, formats::LoadedPicture::Outcome::Ignored);
+    EXPECT_EQ(formats::LoadPictureFile("/no/such/file.bmp").outcome,
+              formats::LoadedPicture::Outcome::Ignored);
+    EXPECT_EQ(formats::LoadPictureFile(VEPRON_TEST_DATA).outcome,
+              formats::LoadedPicture::Outcome::Ignored);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(LoadPictureFile, ConvertsOnlyThePartWithinTheLimit) {
+    const std::string files[] = {
+        std::string(VEPRON_TEST_DATA) + "/generated/bmp/pil_modeRGB_320x240.bmp",
+        std::string(VEPRON_TEST_DATA) + "/kryptan-pcx/gmarbles.pcx",
+        std::string(VEPRON_TEST_DATA) + "/libjpeg-turbo/testorig.jpg",
+        std::string(VEPRON_TEST_DATA) + "/generated/bmp/netpbm_win_1bit_61x41.bmp",
+    };
+    for (const std::string& file : files) {
+        SCOPED_TRACE(file);
+        const formats::LoadedPicture whole = formats::LoadPictureFile(file);
+        const formats::LoadedPicture part = formats::LoadPictureFile(file, {32, 20});
+        ASSERT_EQ(whole.outcome, formats::LoadedPicture::Outcome::Loaded);
+        ASSERT_EQ(part.outcome, formats::LoadedPicture::Outcome::Loaded);
+        ASSERT_GT(whole.picture.width(), 32);
+        EXPECT_EQ(part.picture.width(), 32);
+        EXPECT_EQ(part.picture.height(), 20);
+        for (int y = 0; y < 20; ++y)
+            for (int x = 0; x < 32; ++x)
+                ASSERT_EQ(part.picture.pixel(x, y), whole.picture.pixel(x, y)) << x << ", " << y;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "gfx/Bitmap.h"
+
+namespace formats::test {
+
+// The folder of copied corpus files and other fixed inputs.
+std::filesystem::path dataDir();
+
+// A fresh folder under the system's temporary folder, named after the running test; removed
+// by the destructor.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
+// An 8-bit RGBA picture, rows top-down.
+struct Rgba {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> bytes;
+    const std::uint8_t* at(int x, int y) const {
+        return bytes.data() + (static_cast<std::size_t>(y) * width + x) * 4;
+    }
+};
+
+// Decodes a PNG file with libpng's simplified interface; false when it cannot.
+bool readPng(const std::filesystem::path& path, Rgba& out);
+
+// The picture composited over `background`, rounded as (c * a + b * (255 - a) + 127) / 255.
+gfx::Bitmap compositeOver(const Rgba& picture, gfx::Color background);
+
+// The colours of the picture, its alpha ignored.
+gfx::Bitmap colours(const Rgba& picture);
+
+// Largest channel difference between two pictures of equal size, and the number of pixels that
+// differ; the first differing position is reported in `where`.
+struct Difference {
+    int maxChannel = 0;
+    int pixels = 0;
+    std::string where;
+};
+Difference compare(const gfx::Bitmap& a, const gfx::Bitmap& b);
+
+std::vector<std::uint8_t> readBytes(const std::filesystem::path& path);
+
+}  // namespace formats::test
