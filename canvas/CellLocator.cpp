@@ -13,12 +13,14 @@ CellLocator::CellLocator() {
     ports_.addDataInput("MouseY", mouseY);
     ports_.addDataInput("CellHeight", cellHeight);
     ports_.addDataInput("CellWidth", cellWidth);
-    ports_.addDataOutput("CellWidth", core::source(*this, &CellLocator::cellWidthOutput));
+    // Plain lambdas rather than method bindings: the redraw reads these for every cell, and a
+    // lambda holding only `this` is called without a method pointer or a heap indirection.
+    ports_.addDataOutput("CellWidth", [this] { return cellWidthOutput(); });
     // Several readers in the editor each get an entry of their own.
     for (int i = 0; i < 3; ++i)
-        ports_.addDataOutput("Column", core::source(*this, &CellLocator::column));
+        ports_.addDataOutput("Column", [this] { return column_; });
     for (int i = 0; i < 2; ++i)
-        ports_.addDataOutput("Row", core::source(*this, &CellLocator::row));
+        ports_.addDataOutput("Row", [this] { return row_; });
 }
 
 void CellLocator::setColumn(core::Value& v) {

@@ -11,8 +11,9 @@ CellSize::CellSize() {
     ports_.addDataInput("CanvasHeight", canvasHeight);
     ports_.addDataInput("Columns", columns);
     ports_.addDataInput("Rows", rows);
-    ports_.addDataOutput("CellWidth", core::source(*this, &CellSize::cellWidth));
-    ports_.addDataOutput("CellHeight", core::source(*this, &CellSize::cellHeight));
+    // Read several times for every cell of a redraw: plain lambdas are the cheapest source.
+    ports_.addDataOutput("CellWidth", [this] { return cellWidth_; });
+    ports_.addDataOutput("CellHeight", [this] { return cellHeight_; });
 }
 
 void CellSize::compute(core::Value& v) {

@@ -4,80 +4,42 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <string>
 #include <system_error>
+#include <utility>
 
 namespace core {
-
-Value Value::integer(std::int32_t n) {
-    Value v;
-    v.kind_ = Kind::Integer;
-    v.integer_ = n;
-    return v;
-}
-
-Value Value::real(double x) {
-    Value v;
-    v.kind_ = Kind::Real;
-    v.real_ = x;
-    return v;
-}
 
 Value Value::text(std::string s) {
     Value v;
     v.kind_ = Kind::String;
-    v.string_ = std::move(s);
+    if (!s.empty())
+        v.text_ = std::make_unique<std::string>(std::move(s));
     return v;
 }
 
-Value Value::bitmap(gfx::Bitmap* picture) {
-    Value v;
-    v.kind_ = Kind::Bitmap;
-    v.picture_ = picture;
-    return v;
+const std::string& Value::stringField() const {
+    static const std::string kEmpty;
+    return kind_ == Kind::String && text_ ? *text_ : kEmpty;
 }
 
-Value Value::breakValue() {
-    Value v;
-    v.kind_ = Kind::Break;
-    return v;
+std::int32_t Value::textToIntegerField() const {
+    return text_ ? textToInteger(*text_) : 0;
 }
 
-std::int32_t Value::toInteger() const {
-    switch (kind_) {
-        case Kind::Integer:
-            return integer_;
-        case Kind::Real:
-            // The low 32 bits of the rounded 64-bit number.
-            return static_cast<std::int32_t>(static_cast<std::uint32_t>(roundHalfEven(real_)));
-        case Kind::String:
-            return textToInteger(string_);
-        default:
-            return 0;
-    }
-}
-
-double Value::toReal() const {
-    switch (kind_) {
-        case Kind::Integer:
-            return integer_;
-        case Kind::Real:
-            return real_;
-        case Kind::String:
-            return textToReal(string_);
-        default:
-            return 0.0;
-    }
+double Value::textToRealField() const {
+    return text_ ? textToReal(*text_) : 0.0;
 }
 
 std::string Value::toText() const {
     switch (kind_) {
         case Kind::Integer:
-            return std::to_string(integer_);
+            return std::to_string(payload_.integer);
         case Kind::Real:
-            return realToText(real_);
+            return realToText(payload_.real);
         case Kind::String:
-            return string_;
+            return stringField();
         default:
             return {};
     }
@@ -88,35 +50,16 @@ bool operator==(const Value& a, const Value& b) {
         return false;
     switch (a.kind_) {
         case Kind::Integer:
-            return a.integer_ == b.integer_;
+            return a.payload_.integer == b.payload_.integer;
         case Kind::Real:
-            return a.real_ == b.real_;
+            return a.payload_.real == b.payload_.real;
         case Kind::String:
-            return a.string_ == b.string_;
+            return a.stringField() == b.stringField();
         case Kind::Bitmap:
-            return a.picture_ == b.picture_;
+            return a.payload_.picture == b.payload_.picture;
         default:
             return true;
     }
-}
-
-std::int64_t roundHalfEven(double x) {
-    if (std::isnan(x))
-        return 0;
-    // 2^63 is exact as a double; everything at or beyond it does not fit.
-    constexpr double kLimit = 9223372036854775808.0;
-    if (x >= kLimit)
-        return std::numeric_limits<std::int64_t>::max();
-    if (x < -kLimit)
-        return std::numeric_limits<std::int64_t>::min();
-    // Done by hand so the result does not depend on the floating-point rounding mode.
-    double whole = std::floor(x);
-    const double rest = x - whole;  // exact for every double
-    if (rest > 0.5 || (rest == 0.5 && std::fmod(whole, 2.0) != 0.0))
-        whole += 1.0;
-    if (whole >= kLimit)
-        return std::numeric_limits<std::int64_t>::max();
-    return static_cast<std::int64_t>(whole);
 }
 
 std::int32_t textToInteger(std::string_view s) {
@@ -231,9 +174,13 @@ bool wholeDivide(double a, double b, std::int64_t& quotient) {
     if (divisor == 0)
         return false;
     const std::int64_t dividend = roundHalfEven(a);
-    // The one quotient that does not fit saturates.
-    if (dividend == std::numeric_limits<std::int64_t>::min() && divisor == -1)
-        quotient = std::numeric_limits<std::int64_t>::max();
+    // Cell sizes and mouse positions are small: a 32-bit division is several times faster than
+    // a 64-bit one and truncates the same way. -1 is left out, since INT32_MIN / -1 overflows.
+    const auto fits = [](std::int64_t n) { return n == static_cast<std::int32_t>(n); };
+    if (fits(dividend) && fits(divisor) && divisor != -1)
+        quotient = static_cast<std::int32_t>(dividend) / static_cast<std::int32_t>(divisor);
+    else if (dividend == std::numeric_limits<std::int64_t>::min() && divisor == -1)
+        quotient = std::numeric_limits<std::int64_t>::max();  // the one quotient that does not fit
     else
         quotient = dividend / divisor;  // C++ truncates toward zero
     return true;

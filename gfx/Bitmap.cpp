@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 
 namespace gfx {
 
@@ -25,13 +26,20 @@ Bitmap::Bitmap(int width, int height, Color background) : background_(background
 }
 
 void Bitmap::resize(int width, int height) {
-    if (width <= 0 || height <= 0) {
+    // The product is taken in 64 bits, where two int sizes cannot overflow.
+    if (width <= 0 || height <= 0 || std::int64_t{width} * height > kMaxPixels)
         width = height = 0;
-    }
     if (width == width_ && height == height_)
         return;
-    std::vector<std::uint32_t> grown(static_cast<std::size_t>(width) * height,
-                                     toPixel(resolve(background_)));
+    std::vector<std::uint32_t> grown;
+    try {
+        grown.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height),
+                     toPixel(resolve(background_)));
+    } catch (const std::bad_alloc&) {
+        pixels_ = {};
+        width_ = height_ = 0;
+        return;
+    }
     const int keepW = std::min(width, width_);
     const int keepH = std::min(height, height_);
     for (int y = 0; y < keepH; ++y)

@@ -26,8 +26,13 @@ public:
     Color background() const { return background_; }
     void setBackground(Color c) { background_ = c; }
 
+    // The most pixels a picture holds (1 GiB of them): far beyond anything shown or read, and
+    // small enough that no byte count or index computed from the sizes can overflow.
+    static constexpr std::int64_t kMaxPixels = std::int64_t{1} << 28;
+
     // Keeps the pixels inside both sizes (anchored top-left); new pixels get the background.
-    // Sizes of 0 or less give an empty picture.
+    // Sizes of 0 or less give an empty picture, and so does a size that cannot be held: more
+    // than kMaxPixels pixels, or more than memory gives.
     void resize(int width, int height);
     void clear() { fill(background_); }
     void fill(Color c);

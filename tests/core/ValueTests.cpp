@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cfenv>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/Value.h"
@@ -107,6 +109,27 @@ TEST(Value, RoundHalfEvenSaturatesOutsideTheRange) {
     EXPECT_EQ(roundHalfEven(kInf), kMax64);
     EXPECT_EQ(roundHalfEven(-kInf), kMin64);
     EXPECT_EQ(roundHalfEven(kNaN), 0);
+}
+
+// A library may leave another rounding mode set; halves must still go to the even neighbour.
+TEST(Value, RoundHalfEvenIgnoresTheRoundingMode) {
+    struct RestoreMode {
+        int mode = std::fegetround();
+        ~RestoreMode() { std::fesetround(mode); }
+    } restore;
+    const std::vector<std::pair<double, std::int64_t>> cases = {
+        {2.5, 2},   {3.5, 4},   {-2.5, -2},
+        {-3.5, -4}, {0.5, 0},   {-0.5, 0},
+        {1.25, 1},  {-7.6, -8}, {4503599627370495.5, 4503599627370496},  // 2^52 - 0.5
+    };
+    for (const int mode : {FE_UPWARD, FE_DOWNWARD, FE_TOWARDZERO, FE_TONEAREST}) {
+        ASSERT_EQ(std::fesetround(mode), 0);
+        for (const auto& [x, expected] : cases) {
+            // Kept out of the compiler's reach, so the rounding happens at run time.
+            volatile double input = x;
+            EXPECT_EQ(roundHalfEven(input), expected) << x << " in mode " << mode;
+        }
+    }
 }
 
 struct RealCase {
@@ -223,6 +246,39 @@ TEST(Value, ToPictureOnlyForBitmaps) {
     EXPECT_EQ(Value().toPicture(), nullptr);
 }
 
+// Every firing copies or moves values: a copy of a text must stand on its own.
+TEST(Value, CopiesAndMovesKeepTheirOwnText) {
+    const std::string longText(100, 'q');  // beyond any small-string buffer
+    Value a = Value::text(longText);
+    Value b = a;
+    Value c;
+    c = a;
+    a = Value::integer(3);
+    EXPECT_EQ(b, Value::text(longText));
+    EXPECT_EQ(c.stringField(), longText);
+    EXPECT_EQ(a, Value::integer(3));
+
+    const Value& alias = c;
+    c = alias;
+    EXPECT_EQ(c.stringField(), longText);
+
+    Value d = std::move(b);
+    EXPECT_EQ(d, Value::text(longText));
+    b = Value::text("again");
+    EXPECT_EQ(b.stringField(), "again");
+    b = std::move(d);
+    EXPECT_EQ(b.stringField(), longText);
+
+    // A field of another kind reads as nothing.
+    c = Value::real(2.5);
+    EXPECT_EQ(c.stringField(), "");
+    EXPECT_EQ(c.integerField(), 0);
+    EXPECT_EQ(c.realField(), 2.5);
+    EXPECT_EQ(Value::integer(4).realField(), 0.0);
+    EXPECT_EQ(Value::integer(4).pictureField(), nullptr);
+    EXPECT_EQ(Value::text("").stringField(), "");
+}
+
 struct DivideCase {
     double a;
     double b;
@@ -245,6 +301,13 @@ TEST(Value, WholeDivide) {
         {10, 0.5, false, 0},  // 0.5 rounds to 0
         {10, -0.5, false, 0},
         {10, kNaN, false, 0},
+        // Around the 32-bit range, where a narrower division would overflow or cut.
+        {-2147483648.0, -1, true, 2147483648},
+        {-2147483648.0, 2, true, -1073741824},
+        {7, -1, true, -7},
+        {2147483648.0, 1, true, 2147483648},
+        {12884901888.0, 3, true, 4294967296},
+        {-7, 4294967296.0, true, 0},
         {-9223372036854775808.0, -1, true, kMax64},
         {-9223372036854775808.0, 1, true, kMin64},
         {1e300, 1e300, true, 1},

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <utility>
 #include <vector>
 
 #include "gfx/Bitmap.h"
@@ -125,6 +126,31 @@ TEST(Bitmap, ResizeKeepsTheTopLeft) {
     EXPECT_TRUE(b.empty());
     b.resize(2, -1);
     EXPECT_TRUE(b.empty());
+}
+
+// A size nobody can hold gives an empty picture rather than an exception or a wrapped product.
+TEST(Bitmap, SizesThatCannotBeHeldGiveAnEmptyPicture) {
+    const std::vector<std::pair<int, int>> sizes = {
+        {INT_MAX, INT_MAX},  // the product does not fit in 32 bits
+        {65536, 65536},      // 2^32: wraps to 0 in 32 bits
+        {1 << 15, 1 << 14},  // 2^29, over the limit
+        {(1 << 28) + 1, 1},  // one pixel over
+        {1, (1 << 28) + 1},
+    };
+    for (const auto& [w, h] : sizes) {
+        Bitmap fresh(w, h);
+        EXPECT_TRUE(fresh.empty()) << w << " x " << h;
+        EXPECT_EQ(fresh.width(), 0);
+        EXPECT_EQ(fresh.height(), 0);
+
+        Bitmap held(2, 2, kPaper);
+        held.resize(w, h);
+        EXPECT_TRUE(held.empty()) << w << " x " << h;
+        EXPECT_EQ(held.pixel(0, 0), -1);
+        held.setPixel(0, 0, kInk);  // nothing to write into, nothing written
+        held.resize(3, 1);
+        EXPECT_EQ(held.pixel(2, 0), kPaper);
+    }
 }
 
 TEST(Bitmap, FillAndClear) {
