@@ -19,6 +19,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override {
+        box_.painted();
         box_.painting.fire();
         QPainter p(this);
         const gfx::Bitmap& b = box_.bitmap();
@@ -80,6 +81,10 @@ void PaintBox::clear() {
 }
 
 void PaintBox::refresh() {
+    // A hidden control gets a full paint when it is shown, so nothing is left pending for it.
+    if (repaintPending_ || !widget()->isVisible())
+        return;
+    repaintPending_ = true;
     widget()->update();
 }
 

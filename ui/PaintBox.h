@@ -42,10 +42,14 @@ public:
 
     // Used by the widget behind the control.
     void syncSize();
+    void painted() { repaintPending_ = false; }
     void setMouse(int x, int y);
 
 private:
     gfx::Bitmap bitmap_;
+    // A whole-control repaint is already asked for: a redraw refreshes once per cell, and
+    // asking again costs more than the flag.
+    bool repaintPending_ = false;
     std::int16_t mouseX_ = 0;
     std::int16_t mouseY_ = 0;
 };

@@ -14,6 +14,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent*) override {
+        panel_.repaintPending_ = false;
         QPainter p(this);
         const QColor face = toQColor(panel_.colour());
         p.fillRect(rect(), face);
@@ -46,6 +47,10 @@ Panel::Panel(Control& parent) : Control(new PanelWidget(*this, hostOf(parent))) 
 
 // The panel paints its own background from colour().
 void Panel::showColour() {
+    // The preview changes colour once per cell during a redraw; one repaint serves them all.
+    if (repaintPending_ || !widget()->isVisible())
+        return;
+    repaintPending_ = true;
     widget()->update();
 }
 

@@ -31,6 +31,7 @@ protected:
 
 private:
     friend class PanelWidget;
+    bool repaintPending_ = false;
     bool bevel_ = true;
     int border_ = 0;
     std::string caption_;
