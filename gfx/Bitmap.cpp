@@ -25,13 +25,34 @@ Bitmap::Bitmap(int width, int height, Color background) : background_(background
     resize(width, height);
 }
 
-void Bitmap::resize(int width, int height) {
+Bitmap::Bitmap(int width, int height, Color background, Unfilled) : background_(background) {
+    if (!fits(width, height))
+        return;
+    try {
+        pixels_.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    } catch (const std::bad_alloc&) {
+        return;
+    }
+#ifndef NDEBUG
+    // Debug builds fill it with a pattern rather than leave it, so that tests comparing pictures
+    // see any pixel a conversion failed to write.
+    std::fill(pixels_.begin(), pixels_.end(), 0xA5A5A5A5u);
+#endif
+    width_ = width;
+    height_ = height;
+}
+
+bool Bitmap::fits(int width, int height) {
     // The product is taken in 64 bits, where two int sizes cannot overflow.
-    if (width <= 0 || height <= 0 || std::int64_t{width} * height > kMaxPixels)
+    return width > 0 && height > 0 && std::int64_t{width} * height <= kMaxPixels;
+}
+
+void Bitmap::resize(int width, int height) {
+    if (!fits(width, height))
         width = height = 0;
     if (width == width_ && height == height_)
         return;
-    std::vector<std::uint32_t> grown;
+    PixelVector<std::uint32_t> grown;
     try {
         grown.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height),
                      toPixel(resolve(background_)));

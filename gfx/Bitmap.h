@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "gfx/Color.h"
+#include "gfx/PixelStorage.h"
 
 namespace gfx {
 
@@ -66,10 +67,17 @@ public:
     friend bool operator==(const Bitmap& a, const Bitmap& b);
 
 private:
+    friend class Dib;
+    struct Unfilled {};
+    // Pixels left undefined, for a conversion that writes every one of them right after.
+    Bitmap(int width, int height, Color background, Unfilled);
+    // The sizes a picture can hold: 0 x 0 for any other.
+    static bool fits(int width, int height);
+
     int width_ = 0;
     int height_ = 0;
     Color background_ = kWhite;
-    std::vector<std::uint32_t> pixels_;
+    PixelVector<std::uint32_t> pixels_;
     Color penColor_ = kBlack;
     int penWidth_ = 1;
     Color brushColor_ = kWhite;

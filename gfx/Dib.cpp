@@ -67,7 +67,7 @@ bool isIndexed(int bits) {
 
 }  // namespace
 
-bool Dib::create(const InfoHeader& header, std::uint64_t maxBytes) {
+bool Dib::create(const InfoHeader& header, std::uint64_t maxBytes, Contents contents) {
     reset();
     if (header.width <= 0 || header.height == 0 ||
         header.height == std::numeric_limits<std::int32_t>::min())
@@ -79,12 +79,22 @@ bool Dib::create(const InfoHeader& header, std::uint64_t maxBytes) {
     if (stride == 0 || stride > maxBytes / rows ||
         static_cast<std::uint64_t>(header.width) > kMaxPixels / rows)
         return false;
+    const auto bytes = static_cast<std::size_t>(stride * rows);
     try {
-        pixels_.assign(static_cast<std::size_t>(stride * rows), 0);
+        if (contents == Contents::Zeroed)
+            pixels_.assign(bytes, 0);
+        else
+            pixels_.resize(bytes);
     } catch (const std::bad_alloc&) {
         pixels_.clear();
         return false;
     }
+#ifndef NDEBUG
+    // Debug builds fill it with a pattern rather than zeros, so that tests comparing pictures
+    // see any byte a reader failed to write.
+    if (contents == Contents::Undefined)
+        std::fill(pixels_.begin(), pixels_.end(), std::uint8_t{0xA5});
+#endif
     header_ = header;
     stride_ = static_cast<std::size_t>(stride);
     return true;
@@ -93,7 +103,7 @@ bool Dib::create(const InfoHeader& header, std::uint64_t maxBytes) {
 void Dib::reset() {
     header_ = InfoHeader{};
     table_.fill(0);
-    std::vector<std::uint8_t>().swap(pixels_);
+    Bytes().swap(pixels_);
     stride_ = 0;
 }
 
@@ -136,12 +146,10 @@ Bitmap Dib::toBitmap(int maxWidth, int maxHeight) const {
     const int w = std::min(width(), maxWidth), h = std::min(height(), maxHeight);
     if (w <= 0 || h <= 0)
         return Bitmap();
-    Bitmap out;
-    try {
-        out = Bitmap(w, h, kBlack);
-    } catch (const std::bad_alloc&) {
+    // Every loop below writes every pixel of the w x h area.
+    Bitmap out(w, h, kBlack, Bitmap::Unfilled{});
+    if (out.empty())
         return Bitmap();
-    }
 
     if (isIndexed(bits)) {
         std::array<std::uint32_t, 256> words;
@@ -175,7 +183,21 @@ Bitmap Dib::toBitmap(int maxWidth, int maxHeight) const {
         for (int y = 0; y < h; ++y) {
             const std::uint8_t* src = rowFromTop(y);
             std::uint32_t* dst = out.row(y);
-            for (int x = 0; x < w; ++x, src += 3)
+            int x = 0;
+            if constexpr (std::endian::native == std::endian::little) {
+                // Four pixels from three words.
+                for (; x + 4 <= w; x += 4, src += 12) {
+                    std::uint32_t a, b, c;
+                    std::memcpy(&a, src, 4);
+                    std::memcpy(&b, src + 4, 4);
+                    std::memcpy(&c, src + 8, 4);
+                    dst[x] = a & 0xFFFFFFu;
+                    dst[x + 1] = ((a >> 24) | (b << 8)) & 0xFFFFFFu;
+                    dst[x + 2] = ((b >> 16) | (c << 16)) & 0xFFFFFFu;
+                    dst[x + 3] = c >> 8;
+                }
+            }
+            for (; x < w; ++x, src += 3)
                 dst[x] = src[0] | (src[1] << 8) | (static_cast<std::uint32_t>(src[2]) << 16);
         }
         return out;

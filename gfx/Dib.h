@@ -3,9 +3,9 @@
 #include <array>
 #include <climits>
 #include <cstdint>
-#include <vector>
 
 #include "gfx/Bitmap.h"
+#include "gfx/PixelStorage.h"
 
 namespace gfx {
 
@@ -45,9 +45,17 @@ public:
     Dib() = default;
 
     bool empty() const { return pixels_.empty(); }
-    // Sized to |height| x rowStride, zero-filled, colour table black. Refuses (false, empty)
-    // sizes of 0 or less, more than kMaxPixels pixels and pixel buffers above `maxBytes`.
-    bool create(const InfoHeader& header, std::uint64_t maxBytes = kMaxPixelBytes);
+
+    enum class Contents {
+        Zeroed,
+        // Left undefined: only for a reader that writes every byte of every row, padding
+        // included, on every path.
+        Undefined,
+    };
+    // Sized to |height| x rowStride, colour table black. Refuses (false, empty) sizes of 0 or
+    // less, more than kMaxPixels pixels and pixel buffers above `maxBytes`.
+    bool create(const InfoHeader& header, std::uint64_t maxBytes = kMaxPixelBytes,
+                Contents contents = Contents::Zeroed);
     void reset();
 
     const InfoHeader& header() const { return header_; }
@@ -64,8 +72,9 @@ public:
     // Bytes of the table area, for readers that fill it as stored.
     std::uint8_t* tableBytes() { return reinterpret_cast<std::uint8_t*>(table_.data()); }
 
-    std::vector<std::uint8_t>& pixels() { return pixels_; }
-    const std::vector<std::uint8_t>& pixels() const { return pixels_; }
+    using Bytes = PixelVector<std::uint8_t>;
+    Bytes& pixels() { return pixels_; }
+    const Bytes& pixels() const { return pixels_; }
     // Row y counted from the top of the picture, whatever the stored order.
     std::uint8_t* rowFromTop(int y);
     const std::uint8_t* rowFromTop(int y) const;
@@ -86,7 +95,7 @@ public:
 private:
     InfoHeader header_;
     std::array<std::uint32_t, 256> table_{};
-    std::vector<std::uint8_t> pixels_;
+    Bytes pixels_;
     std::size_t stride_ = 0;
 };
 

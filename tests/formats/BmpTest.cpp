@@ -231,7 +231,7 @@ TEST(Bmp, AFileThatEndsEarlyIsReadFromItsLastBytes) {
     ASSERT_TRUE(r.result);
     // The pixel buffer is the last 16 bytes of the file: 10 table bytes, then pixels 100..105.
     const std::vector<std::uint8_t> tail(bytes.end() - 16, bytes.end());
-    EXPECT_EQ(r.dib.pixels(), tail);
+    EXPECT_EQ(std::vector<std::uint8_t>(r.dib.pixels().begin(), r.dib.pixels().end()), tail);
     EXPECT_EQ(r.dib.pixels()[10], 100);
 
     // With bfSize 0 the same file is short and refused.
