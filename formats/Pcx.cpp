@@ -7,6 +7,10 @@
 #include <memory>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace formats {
 
 namespace {
@@ -275,23 +279,36 @@ constexpr std::array<std::uint32_t, 256> makeNibbleSpread() {
 }
 constexpr std::array<std::uint32_t, 256> kNibbleSpread = makeNibbleSpread();
 
-void decodeOnePlane(RunLengthSource& src, gfx::Dib& dib, std::size_t bytesPerLine) {
-    // Bytes past the row's length are dropped; bytes a short line does not give stay 0.
-    const std::size_t copy = std::min(bytesPerLine, dib.stride());
-    for (int y = 0; y < dib.height() && !src.exhausted(); ++y) {
-        src.decode(dib.rowFromTop(y), copy);
-        src.skip(bytesPerLine - copy);
-    }
+// The decoders below write every byte of the rows they reach, padding included, and answer
+// how many rows that is; the rows after them are cleared by the caller. So the picture needs
+// no clearing before the decoding.
+void clearRowsFrom(gfx::Dib& dib, int y) {
+    for (; y < dib.height(); ++y)
+        std::memset(dib.rowFromTop(y), 0, dib.stride());
 }
 
-void decodePlanar16(RunLengthSource& src, gfx::Dib& dib, std::size_t bytesPerLine) {
+int decodeOnePlane(RunLengthSource& src, gfx::Dib& dib, std::size_t bytesPerLine) {
+    // Bytes past the row's length are dropped; bytes a short line does not give are 0.
+    const std::size_t copy = std::min(bytesPerLine, dib.stride());
+    int y = 0;
+    for (; y < dib.height() && !src.exhausted(); ++y) {
+        std::uint8_t* row = dib.rowFromTop(y);
+        src.decode(row, copy);
+        std::memset(row + copy, 0, dib.stride() - copy);
+        src.skip(bytesPerLine - copy);
+    }
+    return y;
+}
+
+int decodePlanar16(RunLengthSource& src, gfx::Dib& dib, std::size_t bytesPerLine) {
     const auto width = static_cast<std::size_t>(dib.width());
     const std::size_t groups = (width + 7) / 8;
     const std::size_t pitch = std::max(bytesPerLine, groups);
     std::vector<std::uint8_t> line(4 * pitch);
     // Bits of the last group's plane bytes that lie past the width.
     const auto lastMask = static_cast<std::uint8_t>(width % 8 ? 0xFF00u >> (width % 8) : 0xFF);
-    for (int y = 0; y < dib.height() && !src.exhausted(); ++y) {
+    int y = 0;
+    for (; y < dib.height() && !src.exhausted(); ++y) {
         for (std::size_t p = 0; p < 4; ++p)
             src.decode(line.data() + p * pitch, bytesPerLine);
         const std::uint8_t* p0 = line.data();
@@ -307,36 +324,72 @@ void decodePlanar16(RunLengthSource& src, gfx::Dib& dib, std::size_t bytesPerLin
             std::memcpy(row + 4 * g, &w, 4);  // the stride is 4 x groups
         }
     }
+    return y;
 }
 
-void decodeTrueColour(RunLengthSource& src, gfx::Dib& dib, std::size_t bytesPerLine) {
+// Interleaves a line's red, green and blue planes into blue, green, red pixels: one pass
+// over the three planes, whole words stored, no per-pixel checks inside the loops.
+void interleaveTrueColour(const std::uint8_t* red, const std::uint8_t* green,
+                          const std::uint8_t* blue, std::uint8_t* row, std::size_t width) {
+    std::size_t x = 0;
+#if defined(__SSE2__)
+    // Sixteen pixels a step, four per 16-byte store; each store's last 4 bytes are rewritten
+    // by the next, so the loop stops with room for them.
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i low = _mm_set_epi32(0, 0xFFFFFF, 0, 0xFFFFFF);
+    const __m128i high = _mm_set_epi32(0xFFFF, 0xFF000000, 0xFFFF, 0xFF000000);
+    const __m128i firstSix = _mm_set_epi32(0, 0, 0xFFFF, -1);
+    for (; x + 18 <= width; x += 16) {
+        const __m128i r = _mm_loadu_si128(reinterpret_cast<const __m128i*>(red + x));
+        const __m128i g = _mm_loadu_si128(reinterpret_cast<const __m128i*>(green + x));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(blue + x));
+        const __m128i bgLo = _mm_unpacklo_epi8(b, g), bgHi = _mm_unpackhi_epi8(b, g);
+        const __m128i rLo = _mm_unpacklo_epi8(r, zero), rHi = _mm_unpackhi_epi8(r, zero);
+        const __m128i quads[4] = {_mm_unpacklo_epi16(bgLo, rLo), _mm_unpackhi_epi16(bgLo, rLo),
+                                  _mm_unpacklo_epi16(bgHi, rHi), _mm_unpackhi_epi16(bgHi, rHi)};
+        for (int q = 0; q < 4; ++q) {
+            // Two 0RGB words per 64-bit half become six bytes, then both halves twelve.
+            const __m128i v = quads[q];
+            const __m128i six =
+                _mm_or_si128(_mm_and_si128(v, low), _mm_and_si128(_mm_srli_epi64(v, 8), high));
+            const __m128i twelve = _mm_or_si128(_mm_and_si128(six, firstSix),
+                                                _mm_srli_si128(_mm_andnot_si128(firstSix, six), 2));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(row + 3 * (x + 4 * q)), twelve);
+        }
+    }
+#endif
+    if constexpr (std::endian::native == std::endian::little) {
+        // Two pixels per 8-byte store; the 2 bytes past them are rewritten by the next.
+        for (; x + 3 <= width; x += 2) {
+            const std::uint64_t w = std::uint64_t{blue[x]} | std::uint64_t{green[x]} << 8 |
+                                    std::uint64_t{red[x]} << 16 | std::uint64_t{blue[x + 1]} << 24 |
+                                    std::uint64_t{green[x + 1]} << 32 |
+                                    std::uint64_t{red[x + 1]} << 40;
+            std::memcpy(row + 3 * x, &w, 8);
+        }
+    }
+    for (; x < width; ++x) {
+        row[3 * x] = blue[x];
+        row[3 * x + 1] = green[x];
+        row[3 * x + 2] = red[x];
+    }
+}
+
+int decodeTrueColour(RunLengthSource& src, gfx::Dib& dib, std::size_t bytesPerLine) {
     const auto width = static_cast<std::size_t>(dib.width());
     const std::size_t pitch = std::max(bytesPerLine, width);
     std::vector<std::uint8_t> line(3 * pitch);
-    for (int y = 0; y < dib.height() && !src.exhausted(); ++y) {
+    int y = 0;
+    for (; y < dib.height() && !src.exhausted(); ++y) {
+        // Bytes a short line does not give are 0.
         for (std::size_t p = 0; p < 3; ++p)
             src.decode(line.data() + p * pitch, bytesPerLine);
         const std::uint8_t* red = line.data();
-        const std::uint8_t* green = red + pitch;
-        const std::uint8_t* blue = green + pitch;
         std::uint8_t* row = dib.rowFromTop(y);
-        std::size_t x = 0;
-        if constexpr (std::endian::native == std::endian::little) {
-            // Two pixels per 8-byte store; the 2 bytes past them are rewritten by the next.
-            for (; x + 3 <= width; x += 2) {
-                const std::uint64_t w =
-                    std::uint64_t{blue[x]} | std::uint64_t{green[x]} << 8 |
-                    std::uint64_t{red[x]} << 16 | std::uint64_t{blue[x + 1]} << 24 |
-                    std::uint64_t{green[x + 1]} << 32 | std::uint64_t{red[x + 1]} << 40;
-                std::memcpy(row + 3 * x, &w, 8);
-            }
-        }
-        for (; x < width; ++x) {
-            row[3 * x] = blue[x];
-            row[3 * x + 1] = green[x];
-            row[3 * x + 2] = red[x];
-        }
+        interleaveTrueColour(red, red + pitch, red + 2 * pitch, row, width);
+        std::memset(row + 3 * width, 0, dib.stride() - 3 * width);
     }
+    return y;
 }
 
 void readTailPalette(Stream& stream, std::uint8_t version, gfx::Dib& dib) {
@@ -400,23 +453,25 @@ bool PcxDecoder::readFromStream(Stream& stream) {
     info.height = -static_cast<std::int32_t>(height);
     info.bitCount = static_cast<std::uint16_t>(bits);
     gfx::Dib dib;
-    if (!dib.create(info, limit))
+    if (!dib.create(info, limit, gfx::Dib::Contents::Undefined))
         return refuse();
 
     RunLengthSource src(stream, std::min(stream.remaining(), 2 * decodedSize));
+    int rows = 0;
     switch (*variant) {
         case Variant::Mono:
         case Variant::Packed16:
         case Variant::Indexed256:
-            decodeOnePlane(src, dib, h.bytesPerLine);
+            rows = decodeOnePlane(src, dib, h.bytesPerLine);
             break;
         case Variant::Planar16:
-            decodePlanar16(src, dib, h.bytesPerLine);
+            rows = decodePlanar16(src, dib, h.bytesPerLine);
             break;
         case Variant::TrueColour:
-            decodeTrueColour(src, dib, h.bytesPerLine);
+            rows = decodeTrueColour(src, dib, h.bytesPerLine);
             break;
     }
+    clearRowsFrom(dib, rows);
 
     if (*variant == Variant::Indexed256) {
         dib.header().clrUsed = 256;

@@ -392,6 +392,38 @@ TEST(PcxDecoderTest, HeaderWithoutDataGivesABlackPictureOfItsSize) {
         ASSERT_EQ(b, 0);
 }
 
+TEST(PcxDecoderTest, RowPaddingAndRowsPastTheDataAreZero) {
+    // Debug builds start the picture from a pattern, so a byte the decoder leaves unwritten
+    // shows here.
+    const struct {
+        const char* name;
+        PcxFile file;
+        std::size_t usedBytes;  // of each row
+        int dataRows;
+    } cases[] = {
+        {"24 bits, odd width", pcx(8, 3, 37, 6, 37, Bytes(3 * 37 * 2, 0x55)), 3 * 37, 2},
+        {"8 bits, lines shorter than the row", pcx(8, 1, 10, 5, 4, Bytes(4 * 3, 0x55)), 4, 3},
+        {"1 bit", pcx(1, 1, 9, 4, 2, Bytes(2 * 2, 0x55)), 2, 2},
+        {"4 bit planes", pcx(1, 4, 9, 4, 2, Bytes(4 * 2, 0x55)), 8, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PcxDecoder decoder;
+        const gfx::Dib* dib = decode(decoder, c.file);
+        ASSERT_NE(dib, nullptr);
+        for (int y = 0; y < dib->height(); ++y) {
+            const std::uint8_t* row = dib->rowFromTop(y);
+            const std::size_t zeroFrom = y < c.dataRows ? c.usedBytes : 0;
+            if (y < c.dataRows) {
+                ASSERT_NE(row[0], 0) << "row " << y << " holds no data";
+            }
+            ASSERT_TRUE(std::all_of(row + zeroFrom, row + dib->stride(),
+                                    [](std::uint8_t b) { return b == 0; }))
+                << "row " << y;
+        }
+    }
+}
+
 // --- Refusals ---
 
 struct RefusalCase {
