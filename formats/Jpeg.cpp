@@ -31,6 +31,10 @@ struct ErrorManager {
     bool oneScan = false;
     JDIMENSION dataEndRow = kNoEnd;
     static constexpr JDIMENSION kNoEnd = ~JDIMENSION{0};
+    // Rows of the picture written completely, counted after each call that returned, so that
+    // after a jump it still tells which rows hold decoded data. The picture is not cleared
+    // beforehand: the rows from here on, and every row's padding, are cleared afterwards.
+    volatile JDIMENSION rowsWritten = 0;
 };
 
 extern "C" {
@@ -108,7 +112,7 @@ bool decodeInto(jpeg_decompress_struct* cinfo, ErrorManager* err, const std::uin
     if (gfx::rowStride(cinfo->image_width, info.bitCount) * cinfo->image_height > limit) {
         return false;
     }
-    if (!out->create(info, limit))
+    if (!out->create(info, limit, gfx::Dib::Contents::Undefined))
         return false;
 
     jpeg_start_decompress(cinfo);
@@ -132,6 +136,7 @@ bool decodeInto(jpeg_decompress_struct* cinfo, ErrorManager* err, const std::uin
             if (jpeg_read_scanlines(cinfo, samples, 1) == 0)
                 break;
             cmykToBgr(samples[0], out->rowFromTop(static_cast<int>(y)), width, inverted);
+            err->rowsWritten = y + 1;
         }
     } else {
         JSAMPROW rows[kMaxRowsPerCall];
@@ -142,6 +147,7 @@ bool decodeInto(jpeg_decompress_struct* cinfo, ErrorManager* err, const std::uin
                 rows[i] = out->rowFromTop(static_cast<int>(y + i));
             if (jpeg_read_scanlines(cinfo, rows, n) == 0)
                 break;
+            err->rowsWritten = cinfo->output_scanline;
         }
     }
     jpeg_finish_decompress(cinfo);
@@ -171,10 +177,15 @@ std::optional<gfx::Dib> decodeJpeg(std::span<const std::uint8_t> bytes) {
     jpeg_destroy_decompress(&cinfo);
     if (!made)
         return std::nullopt;
-    // Rows the data did not reach stay black, as after an error.
-    for (int y = static_cast<int>(std::min<JDIMENSION>(err.dataEndRow, picture->height()));
-         y < picture->height(); ++y) {
-        std::memset(picture->rowFromTop(y), 0, picture->stride());
+    // Rows the data did not reach, or that an error left undecoded, are black.
+    const int height = picture->height();
+    const int decoded = static_cast<int>(
+        std::min<JDIMENSION>({err.dataEndRow, err.rowsWritten, static_cast<JDIMENSION>(height)}));
+    const std::size_t used = static_cast<std::size_t>(picture->width()) * (picture->bitCount() / 8);
+    for (int y = 0; y < height; ++y) {
+        std::uint8_t* row = picture->rowFromTop(y);
+        const std::size_t from = y < decoded ? used : 0;
+        std::memset(row + from, 0, picture->stride() - from);
     }
     return picture;
 }

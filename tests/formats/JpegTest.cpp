@@ -98,6 +98,26 @@ TEST(JpegTest, DecodesLikeLibjpegBasedReferences) {
     }
 }
 
+TEST(JpegTest, RowPaddingIsZero) {
+    // libjpeg writes only the pixels of a row; the bytes after them up to the stride are ours
+    // (debug builds start the picture from a pattern, so a byte left unwritten shows).
+    for (const char* file :
+         {"generated/jpeg/im_rgb_444_37x23.jpg", "generated/jpeg/pil_L_37x23.jpg",
+          "generated/jpeg/im_cmyk_70x46.jpg"}) {
+        SCOPED_TRACE(file);
+        const std::optional<gfx::Dib> dib = readJpegFile(test::dataFile(file));
+        ASSERT_TRUE(dib.has_value());
+        const std::size_t used = static_cast<std::size_t>(dib->width()) * dib->bitCount() / 8;
+        ASSERT_LT(used, dib->stride());
+        for (int y = 0; y < dib->height(); ++y) {
+            const std::uint8_t* row = dib->rowFromTop(y);
+            ASSERT_TRUE(
+                std::all_of(row + used, row + dib->stride(), [](std::uint8_t b) { return b == 0; }))
+                << "row " << y;
+        }
+    }
+}
+
 TEST(JpegTest, ATruncatedOneScanFileKeepsTheRowsItHoldsAndTheRestIsBlack) {
     const std::string file = "generated/jpeg/trunc_half_cjpeg_baseline_420_320x240.jpg";
     const std::optional<gfx::Dib> dib = readJpegFile(test::dataFile(file));
