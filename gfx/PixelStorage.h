@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <new>
 #include <type_traits>
@@ -8,20 +9,38 @@
 
 namespace gfx {
 
-// An allocator whose construction without a value default-initialises: sizing a vector of
-// plain numbers with it leaves them undefined instead of clearing them. For pixel buffers that
-// a reader or a conversion writes entirely right after, where clearing would be a second pass
-// over memory; every other use (assign, copies, resize with a value) behaves as usual.
+// Large pixel buffers: on systems that offer it, backed by huge pages where the system grants
+// them, since faulting in a fresh picture 4 KiB at a time costs more than decoding into it.
+inline constexpr std::size_t kLargeBuffer = std::size_t{8} << 20;
+void* allocateLarge(std::size_t bytes);
+void freeLarge(void* p) noexcept;
+
+// An allocator for pixel buffers. Construction without a value default-initialises: sizing a
+// vector of plain numbers with it leaves them undefined instead of clearing them, for buffers
+// that a reader or a conversion writes entirely right after, where clearing would be a second
+// pass over memory; every other use (assign, copies, resize with a value) behaves as usual.
 template <typename T>
-struct DefaultInitAllocator : std::allocator<T> {
+struct PixelAllocator : std::allocator<T> {
+    T* allocate(std::size_t n) {
+        if (n * sizeof(T) >= kLargeBuffer)
+            return static_cast<T*>(allocateLarge(n * sizeof(T)));
+        return std::allocator<T>::allocate(n);
+    }
+    void deallocate(T* p, std::size_t n) noexcept {
+        if (n * sizeof(T) >= kLargeBuffer)
+            freeLarge(p);
+        else
+            std::allocator<T>::deallocate(p, n);
+    }
+
     template <typename U>
     struct rebind {
-        using other = DefaultInitAllocator<U>;
+        using other = PixelAllocator<U>;
     };
 
-    DefaultInitAllocator() = default;
+    PixelAllocator() = default;
     template <typename U>
-    DefaultInitAllocator(const DefaultInitAllocator<U>&) noexcept {}
+    PixelAllocator(const PixelAllocator<U>&) noexcept {}
 
     template <typename U>
     void construct(U* p) noexcept(std::is_nothrow_default_constructible_v<U>) {
@@ -34,6 +53,6 @@ struct DefaultInitAllocator : std::allocator<T> {
 };
 
 template <typename T>
-using PixelVector = std::vector<T, DefaultInitAllocator<T>>;
+using PixelVector = std::vector<T, PixelAllocator<T>>;
 
 }  // namespace gfx

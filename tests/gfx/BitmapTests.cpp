@@ -128,6 +128,26 @@ TEST(Bitmap, ResizeKeepsTheTopLeft) {
     EXPECT_TRUE(b.empty());
 }
 
+TEST(Bitmap, LargePicturesGrowCopyAndCompareLikeSmallOnes) {
+    // Pictures of several MiB take their memory another way than small ones; growing from a
+    // small size to a large one and back moves the pixels across both kinds.
+    Bitmap b(2, 2, kPaper);
+    b.setPixel(1, 1, kInk);
+    b.setBackground(kBrush);
+    b.resize(2048, 1536);
+    ASSERT_EQ(b.width(), 2048);
+    EXPECT_EQ(b.pixel(1, 1), kInk);
+    EXPECT_EQ(b.pixel(2047, 1535), kBrush);
+    b.setPixel(2000, 1500, kPen);
+    const Bitmap copy = b;
+    EXPECT_EQ(copy, b);
+    EXPECT_EQ(copy.pixel(2000, 1500), kPen);
+    b.resize(3, 3);
+    EXPECT_EQ(b.pixel(1, 1), kInk);
+    EXPECT_EQ(b.pixel(2, 2), kBrush);
+    EXPECT_EQ(copy.pixel(2047, 1535), kBrush);
+}
+
 // A size nobody can hold gives an empty picture rather than an exception or a wrapped product.
 TEST(Bitmap, SizesThatCannotBeHeldGiveAnEmptyPicture) {
     const std::vector<std::pair<int, int>> sizes = {
