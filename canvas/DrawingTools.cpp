@@ -1,6 +1,6 @@
 #include "canvas/DrawingTools.h"
 
-#include "canvas/Point.h"
+#include "core/Point.h"
 #include "core/Rules.h"
 #include "gfx/Bitmap.h"
 
@@ -58,8 +58,8 @@ void DrawingTools::drawLine() {
     core::Value none;
     gfx::Bitmap* target = core::readPicture(picture, none);
     // A NULL point reads as 0, that is (0, 0).
-    const Point from = unpackPoint(start_.toInteger());
-    const Point to = unpackPoint(point.read().toInteger());
+    const core::Point from = core::unpackPoint(start_.toInteger());
+    const core::Point to = core::unpackPoint(point.read().toInteger());
     if (target == nullptr || target->empty())
         return;
     const gfx::Color colour =

@@ -2,6 +2,7 @@
 
 #include "colour/SpectrumImage.h"
 #include "colour/SpectrumReader.h"
+#include "core/Point.h"
 
 namespace colour {
 
@@ -68,7 +69,7 @@ void ColourPicker::pressSpectrum(core::Value&) {
     // The control shows the picture squeezed; pick the pixel that is shown under the mouse.
     const PicturePoint p = spectrumPixelAt(spectrum_.pressX(), spectrum_.pressY(),
                                            spectrum_.width(), spectrum_.height());
-    core::Value point = pointValue(p.x, p.y);
+    core::Value point = core::Value::integer(core::packPoint(p.x, p.y));
     logic_.pressSpectrum(point);
 }
 

@@ -9,12 +9,6 @@
 
 namespace colour {
 
-// A Point value: an Integer with x in the low 16 bits and y in the high 16 bits, each read back
-// as a signed 16-bit number.
-core::Value pointValue(int x, int y);
-int pointX(const core::Value& point);
-int pointY(const core::Value& point);
-
 // Picks the colour of one pixel of the spectrum picture and passes it on. A press outside the
 // picture passes on the colour picked last (black before the first pick).
 class SpectrumReader {

@@ -1,8 +1,8 @@
 #include "Fakes.h"
 #include "canvas/CellLocator.h"
 #include "canvas/CellSize.h"
-#include "canvas/Point.h"
 #include "canvas/PointPacker.h"
+#include "core/Point.h"
 
 namespace canvas::testing {
 namespace {
@@ -201,13 +201,13 @@ TEST(PointTest, PacksRowHighAndColumnLowAsSignedHalves) {
         {32767, 32767, 0x7FFF7FFF},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(packPoint(c.column, c.row), c.packed) << c.column << "," << c.row;
-        const Point p = unpackPoint(c.packed);
+        EXPECT_EQ(core::packPoint(c.column, c.row), c.packed) << c.column << "," << c.row;
+        const core::Point p = core::unpackPoint(c.packed);
         EXPECT_EQ(p.x, c.column);
         EXPECT_EQ(p.y, c.row);
     }
-    EXPECT_EQ(unpackPoint(packPoint(0x8000, 0)).x, -32768) << "halves read as signed";
-    EXPECT_EQ(unpackPoint(packPoint(65536 + 4, 1)).x, 4) << "column taken mod 65536";
+    EXPECT_EQ(core::unpackPoint(core::packPoint(0x8000, 0)).x, -32768) << "halves read as signed";
+    EXPECT_EQ(core::unpackPoint(core::packPoint(65536 + 4, 1)).x, 4) << "column taken mod 65536";
 }
 
 TEST_F(CanvasTest, PointPackerReadsTheLocatorsRealCell) {

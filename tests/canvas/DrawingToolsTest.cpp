@@ -1,7 +1,7 @@
 #include "Fakes.h"
 #include "canvas/DrawingTools.h"
-#include "canvas/Point.h"
 #include "canvas/PressLatch.h"
+#include "core/Point.h"
 
 namespace canvas::testing {
 namespace {
@@ -23,7 +23,7 @@ protected:
         });
         tools.lampToggle.connect(log.input("LampToggle"));
     }
-    void at(int column, int row) { point = Value::integer(packPoint(column, row)); }
+    void at(int column, int row) { point = Value::integer(core::packPoint(column, row)); }
     void stroke() {
         Value v = Value::integer(1);
         tools.ports().fireEventInput(1, v);
@@ -99,15 +99,18 @@ TEST_F(DrawingToolsTest, LineEdgeCases) {
         std::vector<std::pair<int, int>> pixels;
     };
     const Case cases[] = {
-        {"same cell", Value::integer(packPoint(4, 4)), Value::integer(packPoint(4, 4)), {}},
-        {"NULL start is (0, 0)", Value(), Value::integer(packPoint(2, 0)), {{0, 0}, {1, 0}}},
+        {"same cell",
+         Value::integer(core::packPoint(4, 4)),
+         Value::integer(core::packPoint(4, 4)),
+         {}},
+        {"NULL start is (0, 0)", Value(), Value::integer(core::packPoint(2, 0)), {{0, 0}, {1, 0}}},
         {"clipped",
-         Value::integer(packPoint(-2, 1)),
-         Value::integer(packPoint(20, 1)),
+         Value::integer(core::packPoint(-2, 1)),
+         Value::integer(core::packPoint(20, 1)),
          {{0, 1}, {1, 1}, {2, 1}, {3, 1}, {4, 1}, {5, 1}, {6, 1}, {7, 1}}},
         {"upwards",
-         Value::integer(packPoint(7, 2)),
-         Value::integer(packPoint(7, 0)),
+         Value::integer(core::packPoint(7, 2)),
+         Value::integer(core::packPoint(7, 0)),
          {{7, 1}, {7, 2}}},
     };
     toggle();

@@ -10,6 +10,7 @@
 #include "colour/SpectrumReader.h"
 #include "colour/Swatch.h"
 #include "core/Delivery.h"
+#include "core/Point.h"
 #include "core/Value.h"
 #include "gfx/Bitmap.h"
 #include "gfx/Color.h"
@@ -71,7 +72,7 @@ TEST(SpectrumReader, PicksInsideAndReusesTheLastPickOutside) {
     };
     for (const Step& s : steps) {
         out.clear();
-        Value point = pointValue(s.x, s.y);
+        Value point = Value::integer(core::packPoint(s.x, s.y));
         reader.press(point);
         ASSERT_EQ(out.size(), 1u);
         EXPECT_EQ(out[0], Value::integer(s.sent)) << s.x << ", " << s.y;
@@ -81,12 +82,12 @@ TEST(SpectrumReader, PicksInsideAndReusesTheLastPickOutside) {
 
 TEST(SpectrumReader, PointValuesCarrySigned16BitCoordinates) {
     for (auto [x, y] : {std::pair{0, 0}, {189, 109}, {-1, 5}, {7, -2}, {-32768, 32767}}) {
-        const Value p = pointValue(x, y);
+        const Value p = Value::integer(core::packPoint(x, y));
         EXPECT_EQ(p.kind(), core::Kind::Integer);
-        EXPECT_EQ(pointX(p), x);
-        EXPECT_EQ(pointY(p), y);
+        EXPECT_EQ(core::unpackPoint(p.toInteger()).x, x);
+        EXPECT_EQ(core::unpackPoint(p.toInteger()).y, y);
     }
-    EXPECT_EQ(pointValue(3, 2), Value::integer(3 + 2 * 65536));
+    EXPECT_EQ(Value::integer(core::packPoint(3, 2)), Value::integer(3 + 2 * 65536));
 }
 
 TEST(Swatch, SendsItsColourWhateverArrives) {
@@ -128,7 +129,7 @@ protected:
     }
 
     void pressPicture(int x, int y) {
-        Value p = pointValue(x, y);
+        Value p = Value::integer(core::packPoint(x, y));
         picker.pressSpectrum(p);
     }
     // The user drags bar i to `position`: the bar reports it.

@@ -1,6 +1,7 @@
 // Icons written here, read back by programs that share no code with this one.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 
@@ -111,6 +112,20 @@ TEST_P(IconReaders, Icotool) {
     test::Rgba read;
     ASSERT_TRUE(test::readPng(pngs[0], read));
     expectSame(picture_, read, "icotool");
+}
+
+// GdkPixbuf's icon loader, through the thumbnailer at the icon's own size (so nothing is scaled).
+TEST_P(IconReaders, GdkPixbuf) {
+    if (!haveTool("gdk-pixbuf-thumbnailer"))
+        GTEST_SKIP() << "GdkPixbuf's thumbnailer is not installed";
+    const auto png = dir_.path() / "gdk.png";
+    const int size = std::max(picture_.width(), picture_.height());
+    ASSERT_EQ(run("gdk-pixbuf-thumbnailer -s " + std::to_string(size) + " " + quoted(ico_) + " " +
+                  quoted(png)),
+              0);
+    test::Rgba read;
+    ASSERT_TRUE(test::readPng(png, read));
+    expectSame(picture_, read, "GdkPixbuf");
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, IconReaders,

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-namespace canvas {
+namespace core {
 
 // A cell position as a point Value carries it: the column in the low 16 bits, the row in the
 // high 16 bits, each half read back as a signed 16-bit number.
@@ -24,4 +24,4 @@ constexpr Point unpackPoint(std::int32_t packed) {
     return {static_cast<std::int16_t>(u & 0xFFFFu), static_cast<std::int16_t>(u >> 16)};
 }
 
-}  // namespace canvas
+}  // namespace core
