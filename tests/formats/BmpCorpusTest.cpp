@@ -201,16 +201,10 @@ TEST(BmpCorpus, TheTableCoversEveryFile) {
     std::set<std::string> listed;
     for (const Row& row : kRows)
         listed.insert(row.path);
-    int files = 0;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(test::dataDir())) {
-        const std::string ext = entry.path().extension().string();
-        if (ext != ".bmp" && ext != ".dib")
-            continue;
-        ++files;
-        EXPECT_TRUE(listed.count(std::filesystem::relative(entry.path(), test::dataDir()).string()))
-            << entry.path();
-    }
-    EXPECT_EQ(files, static_cast<int>(listed.size()));
+    const std::set<std::string> files = test::dataFiles({".bmp", ".dib"});
+    for (const std::string& file : files)
+        EXPECT_TRUE(listed.count(file)) << file;
+    EXPECT_EQ(files.size(), listed.size());
 }
 
 }  // namespace

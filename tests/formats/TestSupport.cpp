@@ -15,6 +15,17 @@ std::filesystem::path dataDir() {
     return VEPRON_TEST_DATA;
 }
 
+std::set<std::string> dataFiles(std::initializer_list<std::string_view> extensions) {
+    std::set<std::string> files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(dataDir())) {
+        const std::string ext = entry.path().extension().string();
+        for (std::string_view wanted : extensions)
+            if (ext == wanted)
+                files.insert(std::filesystem::relative(entry.path(), dataDir()).string());
+    }
+    return files;
+}
+
 TempDir::TempDir() {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     std::string name = "vepron-formats-" + std::to_string(::getpid());

@@ -2,7 +2,10 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <initializer_list>
+#include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "gfx/Bitmap.h"
@@ -11,6 +14,10 @@ namespace formats::test {
 
 // The folder of copied corpus files and other fixed inputs.
 std::filesystem::path dataDir();
+
+// Every file below the data folder whose extension is one of `extensions`, as a path relative
+// to that folder; a table test checks that its rows name exactly these.
+std::set<std::string> dataFiles(std::initializer_list<std::string_view> extensions);
 
 // A fresh folder under the system's temporary folder, named after the running test; removed
 // by the destructor.
