@@ -9,6 +9,7 @@
 
 #include <jpeglib.h>
 
+#include "bench/JpegEncode.h"
 #include "bench/Ratios.h"
 #include "formats/Jpeg.h"
 #include "gfx/Bitmap.h"
@@ -17,26 +18,10 @@ namespace {
 
 constexpr int kSize = 4096;
 
-// A photo-like picture: smooth colour gradients with a little noise, quality 90, 4:2:0.
-std::vector<std::uint8_t> encodeJpeg() {
-    jpeg_compress_struct cinfo;
-    jpeg_error_mgr err;
-    cinfo.err = jpeg_std_error(&err);
-    jpeg_create_compress(&cinfo);
-    unsigned char* data = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&cinfo, &data, &size);
-    cinfo.image_width = kSize;
-    cinfo.image_height = kSize;
-    cinfo.input_components = 3;
-    cinfo.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&cinfo);
-    jpeg_set_quality(&cinfo, 90, TRUE);
-    jpeg_start_compress(&cinfo, TRUE);
-    std::vector<JSAMPLE> row(3 * kSize);
+// A photo-like picture: smooth colour gradients with a little noise.
+std::vector<std::uint8_t> encodePicture() {
     std::uint32_t noise = 1;
-    while (cinfo.next_scanline < cinfo.image_height) {
-        const int y = static_cast<int>(cinfo.next_scanline);
+    return bench::encodeJpeg(kSize, kSize, [&](int y, JSAMPLE* row) {
         for (int x = 0; x < kSize; ++x) {
             noise = noise * 1664525u + 1013904223u;
             const int n = static_cast<int>(noise >> 28);
@@ -44,18 +29,11 @@ std::vector<std::uint8_t> encodeJpeg() {
             row[3 * x + 1] = static_cast<JSAMPLE>((y / 16 + n) & 0xFF);
             row[3 * x + 2] = static_cast<JSAMPLE>(((x + y) / 32 + n) & 0xFF);
         }
-        JSAMPROW rows[1] = {row.data()};
-        jpeg_write_scanlines(&cinfo, rows, 1);
-    }
-    jpeg_finish_compress(&cinfo);
-    jpeg_destroy_compress(&cinfo);
-    std::vector<std::uint8_t> out(data, data + size);
-    std::free(data);
-    return out;
+    });
 }
 
 const std::vector<std::uint8_t>& file() {
-    static const std::vector<std::uint8_t> bytes = encodeJpeg();
+    static const std::vector<std::uint8_t> bytes = encodePicture();
     return bytes;
 }
 

@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "app/MainWindow.h"
+#include "bench/JpegEncode.h"
 #include "core/Delivery.h"
 #include "gfx/Color.h"
 #include "ui/Application.h"
@@ -214,35 +215,19 @@ public:
             std::filesystem::temp_directory_path() / ("vepron-bench-" + std::to_string(getpid()));
         std::filesystem::create_directories(folder_);
         path_ = folder_ / "large.jpg";
+        const std::vector<std::uint8_t> bytes =
+            bench::encodeJpeg(kJpegSide, kJpegSide, [](int y, JSAMPLE* row) {
+                for (int x = 0; x < kJpegSide; ++x) {
+                    row[x * 3] = static_cast<JSAMPLE>(x * 255 / (kJpegSide - 1));
+                    row[x * 3 + 1] = static_cast<JSAMPLE>(y * 255 / (kJpegSide - 1));
+                    row[x * 3 + 2] = 128;
+                }
+            });
         FILE* out = std::fopen(path_.c_str(), "wb");
         if (!out)
             return;
-        jpeg_compress_struct cinfo;
-        jpeg_error_mgr err;
-        cinfo.err = jpeg_std_error(&err);
-        jpeg_create_compress(&cinfo);
-        jpeg_stdio_dest(&cinfo, out);
-        cinfo.image_width = kJpegSide;
-        cinfo.image_height = kJpegSide;
-        cinfo.input_components = 3;
-        cinfo.in_color_space = JCS_RGB;
-        jpeg_set_defaults(&cinfo);
-        jpeg_set_quality(&cinfo, 90, TRUE);
-        jpeg_start_compress(&cinfo, TRUE);
-        std::vector<JSAMPLE> row(kJpegSide * 3);
-        while (cinfo.next_scanline < cinfo.image_height) {
-            const int y = static_cast<int>(cinfo.next_scanline);
-            for (int x = 0; x < kJpegSide; ++x) {
-                row[x * 3] = static_cast<JSAMPLE>(x * 255 / (kJpegSide - 1));
-                row[x * 3 + 1] = static_cast<JSAMPLE>(y * 255 / (kJpegSide - 1));
-                row[x * 3 + 2] = 128;
-            }
-            JSAMPROW rows[] = {row.data()};
-            jpeg_write_scanlines(&cinfo, rows, 1);
-        }
-        jpeg_finish_compress(&cinfo);
-        jpeg_destroy_compress(&cinfo);
-        ok_ = std::fclose(out) == 0;
+        const bool written = std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
+        ok_ = std::fclose(out) == 0 && written;
     }
     ~JpegFile() {
         std::error_code ignored;
