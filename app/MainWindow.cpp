@@ -48,6 +48,7 @@ bool MainWindow::closing() {
 
 int runProgram(int argc, char** argv) {
     ui::Application application(argc, argv);
+    ui::Application::setDesktopFileName(VEPRON_APP_ID);
     const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
     if (firstArgument(arguments) == kInfoArgument) {
         ui::showMessage(ui::MessageKind::Plain, "Zentro Info", "Сделано в Zentro.");

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFont>
+#include <QGuiApplication>
 #include <QPalette>
 #include <memory>
 
@@ -39,6 +40,10 @@ void Application::refreshSystemColours() {
     set(gfx::SysColor::InfoText, p.color(QPalette::ToolTipText));
     set(gfx::SysColor::Window, p.color(QPalette::Base));
     set(gfx::SysColor::ButtonFace, p.color(QPalette::Button));
+}
+
+void Application::setDesktopFileName(const std::string& name) {
+    QGuiApplication::setDesktopFileName(QString::fromStdString(name));
 }
 
 int Application::run() {

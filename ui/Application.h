@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 class QApplication;
 
@@ -17,6 +18,9 @@ public:
     // Reads the platform palette into the system colour table (tooltip text, window, button
     // face and their neighbours).
     static void refreshSystemColours();
+    // The name of the program's desktop entry without ".desktop": desktops find the windows'
+    // icon and launcher by it (the Wayland app id).
+    static void setDesktopFileName(const std::string& name);
     // Runs the message loop until quit(); answers the exit code.
     int run();
     static void quit();

@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QTimer>
 #include <QWidget>
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -61,6 +65,25 @@ TEST(Program, AnyOtherArgumentStartsTheLauncher) {
         EXPECT_TRUE(run.messages.empty());
         EXPECT_EQ(run.windowsShown, (std::vector<std::string>{"Вепрон"}));
     }
+}
+
+// Desktops find the running windows' icon and launcher through the name the program gives
+// (the Wayland app id), so it must name the desktop entry that is installed.
+TEST(Program, TellsTheDesktopTheNameOfItsDesktopEntry) {
+    runWith({});
+    std::vector<std::string> entries;
+    for (const auto& e : std::filesystem::directory_iterator(VEPRON_DATA_DIR))
+        if (e.path().extension() == ".desktop")
+            entries.push_back(e.path().stem().string());
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(QGuiApplication::desktopFileName().toStdString(), entries.front());
+
+    // Under X11 the window is matched by its class, which Qt takes from the program's name.
+    std::ifstream entry(std::filesystem::path(VEPRON_DATA_DIR) / (entries.front() + ".desktop"));
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(entry, line);)
+        lines.push_back(line);
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "StartupWMClass=vepron"), lines.end());
 }
 
 }  // namespace
