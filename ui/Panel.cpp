@@ -1,5 +1,6 @@
 #include "ui/Panel.h"
 
+#include <QMouseEvent>
 #include <QPainter>
 #include <QWidget>
 
@@ -37,6 +38,12 @@ protected:
     }
     void mousePressEvent(QMouseEvent* event) override {
         panel_.mouseDown.fire(core::Value::integer(buttonNumber(event->button())));
+    }
+    // The second press of a double-click has already arrived as a press of its own; Qt's
+    // default would report it once more.
+    void mouseDoubleClickEvent(QMouseEvent* event) override {
+        if (event->button() == Qt::LeftButton)
+            panel_.doubleClicked.fire(core::Value());
     }
 
 private:

@@ -25,6 +25,8 @@ public:
 
     // Fired on a press of any mouse button with the button number (0 left, 1 right, 2 middle).
     core::EventLink mouseDown;
+    // Fired on a double-click of the left button, after its second press.
+    core::EventLink doubleClicked;
 
 protected:
     void showColour() override;
