@@ -23,6 +23,8 @@ MainWindow::MainWindow() : form_(), decor_(form_), editor_(form_), button_(form_
     button_.setColour(gfx::systemColor(gfx::SysColor::ButtonFace));
     button_.setFont("MS Sans Serif", 8);
     button_.setFlat(false);
+    button_.setAccessibleName("Редактор иконок");
+    button_.setToolTip("Открыть редактор иконок с новой картинкой");
     button_.clicked.connect(editor_.ports().eventInput(editor::EditorWindow::kOpen));
 
     form_.fitClientToControls();

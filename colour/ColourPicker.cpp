@@ -69,6 +69,8 @@ ColourPicker::ColourPicker(ui::Control& host)
 }
 
 void ColourPicker::describe() {
+    panel_.setAccessibleName("Выбор цвета");
+    panel_.setToolTip("Выбор цвета");
     spectrum_.setAccessibleName("Спектр");
     spectrum_.setToolTip("Спектр: нажмите, чтобы выбрать цвет");
     red_.setValueName("Красный");

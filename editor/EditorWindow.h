@@ -79,6 +79,8 @@ private:
     void show(core::Value& v);
     bool closing();
     void buildControls();
+    // Accessible names and Russian tips for every control.
+    void describeControls();
     void joinCommands();
     void joinCanvasInput();
     void joinModules();

@@ -29,6 +29,7 @@ DigitEdit::DigitEdit(Control& parent, int limit)
     edit->setAlignment(Qt::AlignLeft);
     edit->setFrame(true);
     edit->setValidator(new DigitValidator(limit, edit));
+    QObject::connect(edit, &QLineEdit::returnPressed, [this] { returnPressed.fire(); });
 }
 
 bool DigitEdit::acceptable(const std::string& text, int limit) {
