@@ -52,13 +52,22 @@ int runProgram(int argc, char** argv) {
     ui::Application application(argc, argv);
     ui::Application::setDesktopFileName(VEPRON_APP_ID);
     const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
-    if (firstArgument(arguments) == kInfoArgument) {
+    const std::string first = firstArgument(arguments);
+    if (first == kInfoArgument) {
         ui::showMessage(ui::MessageKind::Plain, "Zentro Info", "Сделано в Zentro.");
         return 0;
     }
     core::setDelivery(false);
     auto window = std::make_unique<MainWindow>();
     window->start();
+    if (isFileToOpen(first)) {
+        // Once the launcher is up: the editor opens as its button opens it, then the file is
+        // loaded as "Загрузка" loads a chosen one.
+        ui::Application::whenRunning(window->form(), [&window, first] {
+            window->editorButton().click();
+            window->editorWindow().loadFile(first);
+        });
+    }
     application.run();
     window.reset();
     return 0;

@@ -312,6 +312,14 @@ void EditorWindow::joinFiles() {
     fileReader_.target.connect(core::source(pictures_, &canvas::PicturePanel::picture));
     fileReader_.refused.connect(core::bind(*this, &EditorWindow::showError));
     fileReader_.loaded.connect(copier_.input());
+    // A file dropped on the editor goes where the dialog's choice goes.
+    form_.acceptFileDrops();
+    form_.fileDropped.connect(fileReader_.input());
+}
+
+void EditorWindow::loadFile(const std::string& path) {
+    core::Value chosen = core::Value::text(path);
+    fileReader_.load(chosen);
 }
 
 void EditorWindow::showError(core::Value& message) {

@@ -49,6 +49,8 @@ public:
     void start() {}
 
     void open(core::Value& v) { openSteps_.fire(v); }
+    // Loads the file as "Загрузка" does once its dialog has chosen it.
+    void loadFile(const std::string& path);
     void drawPicture(core::Value& v) { copier_.copy(v); }
     core::Value picture() const { return pictures_.picture(); }
 

@@ -4,6 +4,8 @@
 #include <QFont>
 #include <QGuiApplication>
 #include <QPalette>
+#include <QTimer>
+#include <QWidget>
 #include <memory>
 
 #include "gfx/Color.h"
@@ -48,6 +50,10 @@ void Application::setDesktopFileName(const std::string& name) {
 
 int Application::run() {
     return QApplication::exec();
+}
+
+void Application::whenRunning(Control& owner, std::function<void()> step) {
+    QTimer::singleShot(0, owner.widget(), std::move(step));
 }
 
 void Application::quit() {

@@ -1,9 +1,14 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
 class QApplication;
+
+namespace ui {
+class Control;
+}
 
 namespace ui {
 
@@ -23,6 +28,9 @@ public:
     static void setDesktopFileName(const std::string& name);
     // Runs the message loop until quit(); answers the exit code.
     int run();
+    // Runs `step` once the message loop has started and shown what is visible, unless `owner`
+    // is gone by then.
+    static void whenRunning(Control& owner, std::function<void()> step);
     static void quit();
     // Handles every pending event, as the loop would between two waits.
     static void processEvents();

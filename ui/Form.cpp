@@ -2,8 +2,12 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QIcon>
+#include <QMimeData>
 #include <QShortcut>
+#include <QUrl>
 #include <QWidget>
 #include <algorithm>
 
@@ -18,11 +22,35 @@ namespace {
 constexpr int kFrameWidth = 8;
 constexpr int kFrameHeight = 31;
 
+QString firstLocalFile(const QMimeData* data) {
+    if (!data || !data->hasUrls())
+        return {};
+    for (const QUrl& url : data->urls())
+        if (url.isLocalFile())
+            return url.toLocalFile();
+    return {};
+}
+
 class FormWidget final : public QWidget {
 public:
     FormWidget(Form& form, QWidget* owner) : QWidget(owner, Qt::Window), form_(form) {}
 
 protected:
+    void dragEnterEvent(QDragEnterEvent* event) override {
+        if (!firstLocalFile(event->mimeData()).isEmpty())
+            event->acceptProposedAction();
+    }
+    void dragMoveEvent(QDragMoveEvent* event) override {
+        if (!firstLocalFile(event->mimeData()).isEmpty())
+            event->acceptProposedAction();
+    }
+    void dropEvent(QDropEvent* event) override {
+        const QString path = firstLocalFile(event->mimeData());
+        if (path.isEmpty())
+            return;
+        event->acceptProposedAction();
+        form_.fileDropped.fire(core::Value::text(path.toStdString()));
+    }
     void closeEvent(QCloseEvent* event) override {
         if (form_.closeRequested())
             event->accept();
@@ -123,6 +151,10 @@ void Form::setCloseHandler(std::function<bool()> handler) {
 
 void Form::close() {
     widget()->close();
+}
+
+void Form::acceptFileDrops() {
+    widget()->setAcceptDrops(true);
 }
 
 bool Form::closeRequested() {

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <QApplication>
+#include <QColor>
 #include <QGuiApplication>
+#include <QImage>
+#include <QPixmap>
 #include <QTimer>
 #include <QWidget>
 #include <algorithm>
@@ -11,6 +15,8 @@
 #include <vector>
 
 #include "app/MainWindow.h"
+#include "formats/Icon.h"
+#include "gfx/Bitmap.h"
 #include "ui/Dialogs.h"
 
 namespace {
@@ -19,6 +25,8 @@ struct ProgramRun {
     int exitCode = -1;
     std::vector<std::string> messages;
     std::vector<std::string> windowsShown;
+    // The colour the editor's canvas shows at (8, 6), inside its first cell.
+    QColor firstCell;
 };
 
 // Runs the program with `args`; once its loop runs, notes the visible windows and closes the
@@ -30,12 +38,22 @@ ProgramRun runWith(std::vector<std::string> args) {
             run.messages.push_back((kind == ui::MessageKind::Plain ? "plain " : "error ") + title +
                                    ": " + text);
         });
+    // Looks once the program's own first steps in the loop have run.
+    bool looked = false;
     QTimer::singleShot(0, [&] {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w->isVisible()) {
-                run.windowsShown.push_back(w->windowTitle().toStdString());
-                w->close();
-            }
+        QTimer::singleShot(0, [&] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w->isVisible()) {
+                    run.windowsShown.push_back(w->windowTitle().toStdString());
+                    if (QWidget* canvas = w->childAt(5 + 8, 15 + 6);
+                        canvas && w->windowTitle() == "Редактор иконок")
+                        run.firstCell = canvas->grab().toImage().pixelColor(8, 6);
+                }
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w->isVisible())
+                    w->close();
+            looked = true;
+        });
     });
     args.insert(args.begin(), "vepron");
     std::vector<char*> argv;
@@ -43,7 +61,8 @@ ProgramRun runWith(std::vector<std::string> args) {
         argv.push_back(a.data());
     run.exitCode = app::runProgram(static_cast<int>(argv.size()), argv.data());
     ui::setMessageObserver(nullptr);
-    QApplication::processEvents();  // the timer of a run that had no loop
+    while (!looked)  // the timers of a run that had no loop
+        QApplication::processEvents();
     return run;
 }
 
@@ -65,6 +84,32 @@ TEST(Program, AnyOtherArgumentStartsTheLauncher) {
         EXPECT_TRUE(run.messages.empty());
         EXPECT_EQ(run.windowsShown, (std::vector<std::string>{"Вепрон"}));
     }
+}
+
+// "vepron FILE" starts as usual, then opens the editor and loads the file into its picture.
+TEST(Program, AFileArgumentOpensTheEditorAndLoadsIt) {
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("vepron-program-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const std::string file = (dir / "red.ico").string();
+    formats::Icon icon =
+        formats::IconFromPicture(gfx::Bitmap(32, 32, gfx::rgb(200, 0, 0)), gfx::kWhite);
+    ASSERT_TRUE(formats::WriteIconsToFile({&icon, 1}, file).ok);
+
+    const ProgramRun run = runWith({file});
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_TRUE(run.messages.empty());
+    std::vector<std::string> shown = run.windowsShown;
+    std::sort(shown.begin(), shown.end());
+    EXPECT_EQ(shown, (std::vector<std::string>{"Вепрон", "Редактор иконок"}));
+    EXPECT_EQ(run.firstCell, QColor(200, 0, 0));
+
+    // A folder, or a name of no file, is any other argument: only the launcher starts.
+    for (const std::string& arg : {dir.string(), (dir / "missing.ico").string()}) {
+        const ProgramRun other = runWith({arg});
+        EXPECT_EQ(other.windowsShown, (std::vector<std::string>{"Вепрон"})) << arg;
+    }
+    std::filesystem::remove_all(dir);
 }
 
 // Desktops find the running windows' icon and launcher through the name the program gives

@@ -1,4 +1,8 @@
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QImage>
+#include <QMimeData>
+#include <QUrl>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -69,6 +73,20 @@ protected:
     void load(const fs::path& path) {
         answer_ = path.string();
         editor_.loadButton().click();
+    }
+    // What the window system delivers when a file manager drops these on the editor; answers
+    // whether the editor took the drag.
+    bool drop(const QList<QUrl>& urls) {
+        QMimeData data;
+        data.setUrls(urls);
+        QWidget* w = editor_.form().widget();
+        QDragEnterEvent enter(QPoint(100, 100), Qt::CopyAction, &data, Qt::LeftButton, {});
+        QApplication::sendEvent(w, &enter);
+        if (!enter.isAccepted())
+            return false;
+        QDropEvent dropped(QPointF(100, 100), Qt::CopyAction, &data, Qt::LeftButton, {});
+        QApplication::sendEvent(w, &dropped);
+        return dropped.isAccepted();
     }
     fs::path copyIn(const fs::path& from, const std::string& name) {
         fs::copy_file(from, dir_ / name, fs::copy_options::overwrite_existing);
@@ -333,6 +351,30 @@ TEST_F(Files, ABmpOfWidthZeroShowsItsMessageAndTheEditorGoesOn) {
     EXPECT_EQ(picture().width(), 32);
     paintCell(1, 1);
     EXPECT_EQ(picture().pixel(1, 1), gfx::kBlack);
+}
+
+// A file dropped on the editor loads as the same file chosen in "Загрузка"'s dialog.
+TEST_F(Files, AFileDroppedOnTheEditorLoadsAsTheLoadButtonWould) {
+    const fs::path file = copyIn(testData("generated/ico/icotool_b8_wiz_16-32.ico"), "wiz.ico");
+    load(file);
+    const gfx::Bitmap loaded = picture();
+    const gfx::Bitmap canvas = canvasBitmap();
+    applyResolution();
+    ASSERT_NE(picture(), loaded);
+
+    const std::size_t dialogs = asked_.size();
+    EXPECT_TRUE(drop({QUrl::fromLocalFile(QString::fromStdString(file.string())),
+                      QUrl::fromLocalFile("/nonexistent/second.bmp")}));
+    EXPECT_EQ(asked_.size(), dialogs);  // no dialog
+    EXPECT_EQ(picture(), loaded);
+    EXPECT_TRUE(canvasBitmap() == canvas);
+
+    // Only local files are taken.
+    applyResolution();
+    const gfx::Bitmap blank = picture();
+    EXPECT_FALSE(drop({QUrl("https://example.org/wiz.ico")}));
+    EXPECT_FALSE(drop({}));
+    EXPECT_EQ(picture(), blank);
 }
 
 }  // namespace
