@@ -31,24 +31,26 @@ QString firstLocalFile(const QMimeData* data) {
     return {};
 }
 
+bool takeCopy(QDropEvent* event) {
+    if (firstLocalFile(event->mimeData()).isEmpty() || !(event->possibleActions() & Qt::CopyAction))
+        return false;
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+    return true;
+}
+
 class FormWidget final : public QWidget {
 public:
     FormWidget(Form& form, QWidget* owner) : QWidget(owner, Qt::Window), form_(form) {}
 
 protected:
-    void dragEnterEvent(QDragEnterEvent* event) override {
-        if (!firstLocalFile(event->mimeData()).isEmpty())
-            event->acceptProposedAction();
-    }
-    void dragMoveEvent(QDragMoveEvent* event) override {
-        if (!firstLocalFile(event->mimeData()).isEmpty())
-            event->acceptProposedAction();
-    }
+    // A dropped file is read, never moved: the drop answers "copy" whatever was proposed.
+    void dragEnterEvent(QDragEnterEvent* event) override { takeCopy(event); }
+    void dragMoveEvent(QDragMoveEvent* event) override { takeCopy(event); }
     void dropEvent(QDropEvent* event) override {
         const QString path = firstLocalFile(event->mimeData());
-        if (path.isEmpty())
+        if (!takeCopy(event))
             return;
-        event->acceptProposedAction();
         form_.fileDropped.fire(core::Value::text(path.toStdString()));
     }
     void closeEvent(QCloseEvent* event) override {
