@@ -94,14 +94,14 @@ std::uint32_t rowsToRead(const Header& h, int pass, std::uint32_t windowHeight) 
     return needed;
 }
 
-// Bytes inflated and converted to reach the window: each row's stored bytes and its pixels
-// after expansion to 8-bit RGBA.
+// Bytes gone through to reach the window: each row's stored bytes twice (inflated and
+// unfiltered, then converted) and its pixels after expansion to 8-bit RGBA.
 std::uint64_t workFor(const Header& h, std::uint32_t windowHeight) {
     const std::uint64_t bitsPerPixel = static_cast<std::uint64_t>(h.bitDepth) * h.channels;
     std::uint64_t work = 0;
     for (int pass = 0; pass < kPasses; ++pass) {
         const std::uint64_t columns = passColumns(h, pass);
-        const std::uint64_t perRow = 1 + (columns * bitsPerPixel + 7) / 8 + columns * 4;
+        const std::uint64_t perRow = 1 + 2 * ((columns * bitsPerPixel + 7) / 8) + columns * 4;
         work += perRow * rowsToRead(h, pass, windowHeight);
     }
     return work;
