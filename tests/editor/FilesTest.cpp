@@ -319,7 +319,13 @@ TEST_F(Files, UnknownNamesAndExtensionsDoNothingAtAll) {
         EXPECT_EQ(picture(), before) << p;
         EXPECT_EQ(canvasBitmap().pixel(2 * 16 + 8, 2 * 13 + 6), gfx::rgb(9, 9, 9)) << p;
     }
-    EXPECT_TRUE(errors_.empty());
+    // Files of a kind that is not read say so; missing names and folders say nothing.
+    const std::string kinds = "читаются .bmp, .ico, .pcx, .jpg и .jpeg.";
+    EXPECT_EQ(errors_, (std::vector<std::string>{
+                           "Файл «" + (dir_ / "photo.jpe").string() +
+                               "» не загружен: файлы «.jpe» не читаются; " + kinds,
+                           "Файл «" + (dir_ / "noext").string() +
+                               "» не загружен: по имени не видно, что это за файл; " + kinds}));
 }
 
 TEST_F(Files, ARefusedFileKeepsThePictureButRedrawsTheGrid) {
@@ -333,7 +339,40 @@ TEST_F(Files, ARefusedFileKeepsThePictureButRedrawsTheGrid) {
     load(dir_ / "x.jpg");
     EXPECT_EQ(picture(), before);
     EXPECT_EQ(canvasBitmap().pixel(2 * 16 + 8, 2 * 13 + 6), picture().pixel(2, 2));
-    EXPECT_TRUE(errors_.empty());
+    EXPECT_EQ(errors_, (std::vector<std::string>{"Файл «" + (dir_ / "x.jpg").string() +
+                                                 "» не загружен: файл повреждён или это не "
+                                                 "картинка JPEG."}));
+}
+
+// Each refusal says why in the error box, and the picture stays as it was.
+TEST_F(Files, ARefusedFileSaysWhy) {
+    {
+        std::ofstream text(dir_ / "text.pcx");
+        text << "not a picture\n";
+    }
+    const struct Case {
+        fs::path file;
+        std::string reason;
+    } cases[] = {
+        {copyIn(testData("generated/ico/im_256-48-32-16.ico"), "big.ico"),
+         "в иконке есть изображение 256 × 256 точек, а такие иконки не читаются"},
+        {copyIn(testData("generated/ico/icotool_raw32_png.ico"), "png.ico"),
+         "изображение в иконке записано как PNG, а такие иконки не читаются"},
+        {copyIn(testData("generated/ico/icotool_nonsquare_70x46_b24.ico"), "wide.ico"),
+         "в иконке есть изображение такого размера, какой не читается"},
+        {dir_ / "text.pcx", "файл повреждён или это не картинка PCX"},
+        {copyIn(testData("libjpeg-turbo/monkey12.jpg"), "12bit.jpg"),
+         "файл повреждён или это не картинка JPEG"},
+    };
+    paintCell(3, 3);
+    const gfx::Bitmap before = picture();
+    for (const Case& c : cases) {
+        errors_.clear();
+        load(c.file);
+        EXPECT_EQ(errors_, (std::vector<std::string>{"Файл «" + c.file.string() +
+                                                     "» не загружен: " + c.reason + "."}));
+        EXPECT_EQ(picture(), before) << c.file;
+    }
 }
 
 TEST_F(Files, ABmpOfWidthZeroShowsItsMessageAndTheEditorGoesOn) {
