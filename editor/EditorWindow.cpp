@@ -145,7 +145,8 @@ void EditorWindow::describeControls() {
         c.setAccessibleName(name);
         c.setToolTip(tip);
     };
-    describe(canvas_, "Холст", "Холст: рисуйте, держа кнопку мыши");
+    describe(canvas_, "Холст",
+             "Холст: рисуйте, держа кнопку мыши; файл, брошенный на окно, загружается");
     describe(xField_, "Столбцы (X)", "Число столбцов, от 0 до 256; Enter устанавливает разрешение");
     describe(yField_, "Строки (Y)", "Число строк, от 0 до 220; Enter устанавливает разрешение");
     describe(xLabel_, "X", "Столбцы картинки");
