@@ -40,6 +40,6 @@ PngPicture readPngFile(const std::string& path, int maxWidth = INT_MAX, int maxH
 inline constexpr std::uint32_t kMaxPngSide = 1u << 20;
 // Decompressed and converted bytes a decode may go through; bounds the time a small file that
 // claims a large picture, or a wide one, can cost.
-inline constexpr std::uint64_t kMaxPngWork = 256ull << 20;
+inline constexpr std::uint64_t kMaxPngWork = 192ull << 20;
 
 }  // namespace formats
