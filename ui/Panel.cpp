@@ -39,9 +39,10 @@ protected:
     void mousePressEvent(QMouseEvent* event) override {
         panel_.mouseDown.fire(core::Value::integer(buttonNumber(event->button())));
     }
-    // The second press of a double-click has already arrived as a press of its own; Qt's
-    // default would report it once more.
+    // Qt delivers the second press of a double-click as the double-click alone; it is still a
+    // press.
     void mouseDoubleClickEvent(QMouseEvent* event) override {
+        mousePressEvent(event);
         if (event->button() == Qt::LeftButton)
             panel_.doubleClicked.fire(core::Value());
     }

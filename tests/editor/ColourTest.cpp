@@ -14,11 +14,9 @@ protected:
         return {picker().redBar().position(), picker().greenBar().position(),
                 picker().blueBar().position()};
     }
-    // What the window system delivers for a double-click: press, release, press, double-click,
-    // release.
+    // What Qt delivers for a double-click: press, release, double-click, release.
     static void doubleClick(QWidget* w, Qt::MouseButton b = Qt::LeftButton) {
         testing_support::click(w, 5, 5, b);
-        testing_support::press(w, 5, 5, b);
         testing_support::sendMouse(w, QEvent::MouseButtonDblClick, QPoint(5, 5), b, b);
         testing_support::release(w, 5, 5, b);
     }

@@ -229,7 +229,7 @@ TEST_F(Controls, ScrollBarTakesTheFocusAndStepsWithTheKeys) {
     EXPECT_TRUE(reports.empty());
 }
 
-// A double-click arrives as press, release, press, double-click, release: two presses, one
+// Qt delivers a double-click as press, release, double-click, release: two presses, one
 // double-click.
 TEST_F(Controls, PanelCountsEachPressOfADoubleClickOnce) {
     ui::Panel panel(form_);
@@ -242,7 +242,6 @@ TEST_F(Controls, PanelCountsEachPressOfADoubleClickOnce) {
     for (Qt::MouseButton b : {Qt::LeftButton, Qt::RightButton}) {
         QWidget* w = panel.widget();
         testing_support::click(w, 5, 5, b);
-        testing_support::press(w, 5, 5, b);
         testing_support::sendMouse(w, QEvent::MouseButtonDblClick, QPoint(5, 5), b, b);
         testing_support::release(w, 5, 5, b);
     }
