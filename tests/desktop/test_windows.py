@@ -4,7 +4,7 @@ each of its dialogs."""
 import unittest
 
 from desktop import wait_until
-from vepron import (EDITOR, LAUNCHER_FREE_SPOT, LOAD, OPEN_DIALOG, SAVE, SAVE_DIALOG, VepronTest)
+from vepron import (EDITOR, EDITOR_BUTTON, LAUNCHER_FREE_SPOT, LOAD, OPEN_DIALOG, SAVE, SAVE_DIALOG, VepronTest)
 
 
 class OwnedWindow(VepronTest):
@@ -17,6 +17,18 @@ class OwnedWindow(VepronTest):
             self.assertIn(action, actions)
         self.assertIn(EDITOR, s.window_property(self.editor, "_NET_WM_NAME"))
 
+        s.click(self.launcher, *LAUNCHER_FREE_SPOT)
+        self.wait_active(self.launcher, "the launcher to take the focus")
+        self.assertTrue(s.is_above(self.editor, self.launcher), s.stacking())
+
+        # Closed and opened again, it is still the launcher's.
+        s.click(self.editor, 300, 5)
+        s.key("alt+F4")
+        s.wait_gone(EDITOR)
+        s.click(self.launcher, *EDITOR_BUTTON)
+        self.assertEqual(s.wait_window(EDITOR), self.editor)
+        self.wait_active(self.editor)
+        wait_until(lambda: s.transient_for(self.editor) == self.launcher, "the owner again")
         s.click(self.launcher, *LAUNCHER_FREE_SPOT)
         self.wait_active(self.launcher, "the launcher to take the focus")
         self.assertTrue(s.is_above(self.editor, self.launcher), s.stacking())
