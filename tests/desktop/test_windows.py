@@ -23,6 +23,7 @@ class OwnedWindow(VepronTest):
 
         # Closed and opened again, it is still the launcher's.
         s.click(self.editor, 300, 5)
+        self.wait_active(self.editor)
         s.key("alt+F4")
         s.wait_gone(EDITOR)
         s.click(self.launcher, *EDITOR_BUTTON)
