@@ -24,8 +24,7 @@ class OwnedWindow(VepronTest):
         # Closed and opened again, it is still the launcher's.
         s.click(self.editor, 300, 5)
         self.wait_active(self.editor)
-        s.key("alt+F4")
-        s.wait_gone(EDITOR)
+        self.close_active(EDITOR)
         s.click(self.launcher, *EDITOR_BUTTON)
         self.assertEqual(s.wait_window(EDITOR), self.editor)
         self.wait_active(self.editor)

@@ -64,6 +64,21 @@ class VepronTest(unittest.TestCase):
         wait_until(lambda: self.session.active_window() == window,
                    what or "window %d to be active" % window)
 
+    def close_active(self, title):
+        """Closes the active window with Alt+F4, as a user would."""
+        self.session.key("alt+F4")
+        try:
+            self.session.wait_gone(title)
+        except AssertionError as e:
+            raise AssertionError("%s (%s)" % (e, self.describe())) from e
+
+    def describe(self):
+        """The state of the windows, for a failure's message."""
+        s = self.session
+        return "active %s, stacking %s, launcher %s, editor %s" % (
+            s.active_window(), s.stacking(), getattr(self, "launcher", None),
+            getattr(self, "editor", None))
+
     def cell_colour(self, column, row, shot=None):
         return self.session.pixel(self.editor, *cell_centre(column, row), shot=shot)
 
