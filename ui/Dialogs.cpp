@@ -97,6 +97,8 @@ public:
         setOption(QFileDialog::DontUseNativeDialog);
         filter_ = new PatternFilter(this);
         setProxyModel(filter_);
+        // The one entry of the type list shows its description alone.
+        setOption(QFileDialog::HideNameFilterDetails);
         setNameFilter(QString::fromStdString(s.filterName) + QStringLiteral(" (*)"));
         setDefaultSuffix(QString());
         const bool save = s.mode == FileDialogSettings::Mode::Save;
