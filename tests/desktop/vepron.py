@@ -2,6 +2,7 @@
 of the session driver in desktop.py."""
 
 import os
+import sys
 import unittest
 
 from desktop import Session, is_dark, is_light, wait_until
@@ -64,13 +65,21 @@ class VepronTest(unittest.TestCase):
         wait_until(lambda: self.session.active_window() == window,
                    what or "window %d to be active" % window)
 
-    def close_active(self, title):
-        """Closes the active window with Alt+F4, as a user would."""
-        self.session.key("alt+F4")
-        try:
-            self.session.wait_gone(title)
-        except AssertionError as e:
-            raise AssertionError("%s (%s)" % (e, self.describe())) from e
+    def close_active(self, title, presses=3):
+        """Closes the active window with Alt+F4, as a user would. Now and then openbox lets the
+        key pass without closing anything (seen once in some twenty runs, with the window
+        active); the user presses it again, and so does this, saying so on stderr."""
+        for press in range(presses):
+            self.session.key("alt+F4")
+            try:
+                self.session.wait_gone(title, timeout=5)
+                if press:
+                    sys.stderr.write("%r closed at Alt+F4 number %d\n" % (title, press + 1))
+                return
+            except AssertionError:
+                pass
+        raise AssertionError("%r still open after %d times Alt+F4 (%s)" %
+                             (title, presses, self.describe()))
 
     def describe(self):
         """The state of the windows, for a failure's message."""
