@@ -6,7 +6,7 @@ import unittest
 from PIL import Image
 
 from desktop import wait_until
-from vepron import LOAD, OPEN_DIALOG, SAVE, SAVE_DIALOG, VepronTest
+from vepron import APPLY, LAUNCHER, LOAD, OPEN_DIALOG, SAVE, SAVE_DIALOG, X_FIELD, VepronTest
 
 
 class SaveDialog(VepronTest):
@@ -36,6 +36,31 @@ class SaveDialog(VepronTest):
         self.assertEqual(picture.size, (32, 32))
         self.assertEqual(picture.getpixel((0, 0)), (0, 0, 0, 255))
         self.assertEqual(picture.getpixel((1, 0))[3], 0)
+
+
+class EmptyPicture(VepronTest):
+    def test_saving_no_columns_writes_nothing_and_the_box_gives_the_focus_back(self):
+        self.open_editor()
+        s = self.session
+        s.click(self.editor, *X_FIELD)
+        s.key("ctrl+a")
+        s.key("0")
+        s.click(self.editor, *APPLY)
+        s.click(self.editor, *SAVE)
+        s.wait_window(SAVE_DIALOG)
+        s.key("ctrl+a")
+        s.type("empty.ico")
+        s.key("Return")
+        s.wait_gone(SAVE_DIALOG)
+        # The error box has the program's name, like the launcher.
+        box = wait_until(lambda: [w for w in s.find_windows(LAUNCHER) if w != self.launcher],
+                         "the error box")[0]
+        self.wait_active(box, "the error box to take the focus")
+        self.assertEqual(os.listdir(s.workdir), [])
+        s.key("Return")
+        wait_until(lambda: box not in s.find_windows(LAUNCHER), "the error box to close")
+        self.wait_active(self.editor, "the editor to get the focus back")
+        self.assertEqual(os.listdir(s.workdir), [])
 
 
 class OpenDialog(VepronTest):
