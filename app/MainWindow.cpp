@@ -49,9 +49,11 @@ bool MainWindow::closing() {
 }
 
 int runProgram(int argc, char** argv) {
+    // Qt takes its own options (-reverse, -style ...) out of argv; the rule looks at the command
+    // line as the user typed it.
+    const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
     ui::Application application(argc, argv);
     ui::Application::setDesktopFileName(VEPRON_APP_ID);
-    const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
     const std::string first = firstArgument(arguments);
     if (first == kInfoArgument) {
         ui::showMessage(ui::MessageKind::Plain, "Zentro Info", "Сделано в Zentro.");
