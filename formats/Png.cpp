@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <csetjmp>
+#include <new>
 #include <vector>
 
 namespace formats {
@@ -206,9 +207,6 @@ PngPicture decodePng(Stream& in, int maxWidth, int maxHeight) {
     png_set_compression_buffer_size(r.png, kDataPieceBytes);
     png_set_keep_unknown_chunks(r.png, PNG_HANDLE_CHUNK_NEVER, nullptr, 0);
     png_set_keep_unknown_chunks(r.png, PNG_HANDLE_CHUNK_NEVER, kSkippedChunks, kSkippedChunkCount);
-    // The picture stops where the window does, so the checksum of the compressed data, which
-    // follows the last row, is never reached; a damaged chunk is still refused by its CRC.
-    png_set_crc_action(r.png, PNG_CRC_DEFAULT, PNG_CRC_DEFAULT);
 
     Header h;
     const bool header = readInfo(r, h);
@@ -229,10 +227,16 @@ PngPicture decodePng(Stream& in, int maxWidth, int maxHeight) {
     } else if (!prepareRows(r)) {
         out.result.error = ReadError::Unreadable;
     } else {
-        std::vector<png_byte> scratch(static_cast<std::size_t>(h.width) * 4);
+        // One row of the widest pass, as libpng hands it over.
+        std::vector<png_byte> scratch;
+        try {
+            scratch.resize(static_cast<std::size_t>(h.width) * 4);
+        } catch (const std::bad_alloc&) {
+        }
         // Rows the file does not reach stay black.
-        out.picture =
-            gfx::Bitmap(static_cast<int>(outWidth), static_cast<int>(outHeight), gfx::kBlack);
+        if (!scratch.empty())
+            out.picture =
+                gfx::Bitmap(static_cast<int>(outWidth), static_cast<int>(outHeight), gfx::kBlack);
         if (out.picture.empty()) {
             out.result.error = ReadError::TooLarge;
         } else if (!readRows(r, h, scratch.data(), out.picture) && r.rowsRead == 0) {
