@@ -1,5 +1,6 @@
 #include "formats/Stream.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -35,15 +36,30 @@ std::size_t MemoryStream::write(std::span<const std::uint8_t> in) {
 }
 
 FileStream::FileStream(const std::string& path, Mode mode) {
-    file_ = std::fopen(path.c_str(), mode == Mode::Read ? "rb" : "w+b");
+    if (mode == Mode::Write) {
+        file_ = std::fopen(path.c_str(), "w+b");
+    } else {
+        // Without blocking, so that a FIFO or a device named like a picture cannot stop us
+        // before its kind is known; the kind is taken from what was opened, not from the name.
+        const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        if (fd < 0)
+            return;
+        file_ = ::fdopen(fd, "rb");
+        if (file_ == nullptr) {
+            const int error = errno;
+            ::close(fd);
+            errno = error;
+            return;
+        }
+    }
     if (file_ == nullptr)
         return;
-    // A folder opens for reading on some systems; it is no file.
+    // Folders, FIFOs, devices and sockets are no files.
     struct stat st {};
     if (fstat(fileno(file_), &st) != 0 || !S_ISREG(st.st_mode)) {
         std::fclose(file_);
         file_ = nullptr;
-        errno = EISDIR;
+        errno = S_ISDIR(st.st_mode) ? EISDIR : ENODEV;
     }
 }
 

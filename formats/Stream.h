@@ -48,7 +48,8 @@ private:
     std::uint64_t position_ = 0;
 };
 
-// Over a file (64-bit positions). Read opens an existing regular file; Write creates the file or
+// Over a file (64-bit positions). Read opens an existing regular file, without ever blocking on
+// a FIFO or a device (those, folders and sockets are not opened); Write creates the file or
 // empties it. A file that cannot be opened behaves as an empty stream (ok() tells; errno says
 // why).
 class FileStream final : public Stream {
