@@ -217,12 +217,13 @@ bool decodeInto(jpeg_decompress_struct* cinfo, ErrorManager* err, ScanBudget* bu
         jpeg_crop_scanline(cinfo, &x, &width);
     }
     const JDIMENSION width = cinfo->output_width;
+    // Rows past the end of a one-scan file's data would be cleared again: they are not decoded.
     const JDIMENSION height = std::min<JDIMENSION>(cinfo->output_height, out->height());
     if (kind == Output::FourComponent) {
         const bool inverted = cinfo->saw_Adobe_marker;
         JSAMPARRAY samples = (*cinfo->mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(cinfo),
                                                          JPOOL_IMAGE, width * 4, 1);
-        while (cinfo->output_scanline < height) {
+        while (cinfo->output_scanline < std::min(height, err->dataEndRow)) {
             const JDIMENSION y = cinfo->output_scanline;
             if (jpeg_read_scanlines(cinfo, samples, 1) == 0)
                 break;
@@ -234,7 +235,7 @@ bool decodeInto(jpeg_decompress_struct* cinfo, ErrorManager* err, ScanBudget* bu
         const int bytes = kind == Output::Grey ? 1 : 3;
         JSAMPARRAY samples = (*cinfo->mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(cinfo),
                                                          JPOOL_IMAGE, width * bytes, 1);
-        while (cinfo->output_scanline < height) {
+        while (cinfo->output_scanline < std::min(height, err->dataEndRow)) {
             const JDIMENSION y = cinfo->output_scanline;
             if (jpeg_read_scanlines(cinfo, samples, 1) == 0)
                 break;
@@ -243,7 +244,7 @@ bool decodeInto(jpeg_decompress_struct* cinfo, ErrorManager* err, ScanBudget* bu
         }
     } else {
         JSAMPROW rows[kMaxRowsPerCall];
-        while (cinfo->output_scanline < height) {
+        while (cinfo->output_scanline < std::min(height, err->dataEndRow)) {
             const JDIMENSION y = cinfo->output_scanline;
             const JDIMENSION n = std::min<JDIMENSION>(kMaxRowsPerCall, height - y);
             for (JDIMENSION i = 0; i < n; ++i)
