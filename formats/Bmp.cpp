@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <limits>
 #include <vector>
 
@@ -17,6 +18,10 @@ constexpr std::uint32_t kTableBytes = 256 * 4;
 // so their bound is a ratio to the data plus a floor for small blank pictures.
 constexpr std::uint64_t kRlePixelsPerByte = 256;
 constexpr std::uint64_t kRleFreePixels = 1u << 20;
+// Rows of a window whose stored rows are at most this much longer are read together, through
+// a chunk of this size: reading the gap between them costs less than a system call per row.
+constexpr std::uint64_t kRowGap = 8 * 1024;
+constexpr std::uint64_t kRowChunk = 64 * 1024;
 // Zeros an uncompressed picture may hold past the end of a file that is cut short.
 constexpr std::uint64_t kUnbackedBytes = 16u << 20;
 
@@ -174,6 +179,7 @@ bool readRange(Stream& stream, std::uint64_t base, std::uint64_t from, std::uint
         if (stream.read(std::span<std::uint8_t>(out, static_cast<std::size_t>(have))) != have)
             return false;
     }
+    std::memset(out + have, 0, static_cast<std::size_t>(length - have));
     return true;
 }
 
@@ -363,6 +369,18 @@ ReadResult ReadBmpFromStream(gfx::Dib& picture, Stream& stream, Window window) {
     if (heldStride == stride) {
         if (!readRange(stream, base, from, stride * heldRows, n, pixels))
             return fail(ReadError::ShortData);
+    } else if (stride - heldStride <= kRowGap) {
+        // Rows close together: whole rows a chunk at a time, fewer reads for a little more data.
+        const std::uint64_t perChunk = std::max<std::uint64_t>(1, kRowChunk / stride);
+        std::vector<std::uint8_t> chunk(
+            static_cast<std::size_t>(std::min<std::uint64_t>(perChunk, heldRows) * stride));
+        for (int y = 0; y < heldRows; y += static_cast<int>(perChunk)) {
+            const auto k = static_cast<int>(std::min<std::uint64_t>(perChunk, heldRows - y));
+            if (!readRange(stream, base, from + y * stride, k * stride, n, chunk.data()))
+                return fail(ReadError::ShortData);
+            for (int i = 0; i < k; ++i)
+                std::memcpy(pixels + (y + i) * heldStride, chunk.data() + i * stride, heldStride);
+        }
     } else {
         for (int y = 0; y < heldRows; ++y) {
             if (!readRange(stream, base, from + y * stride, heldStride, n, pixels + y * heldStride))

@@ -47,8 +47,8 @@ std::uint64_t jpegMemoryLimit(std::uint64_t fileSize);
 
 // A real progressive file has about ten scans.
 constexpr int kMaxJpegScans = 256;
-// Scans times the blocks each covers: three times what the ten scans of a real progressive file
-// at the memory limit need (about 2 Mi), sixteen whole passes over such a picture.
-constexpr std::uint64_t kMaxJpegScanBlocks = 6u << 20;
+// Scans times the blocks each covers: twice what the ten scans of a real progressive file at
+// the memory limit need (about 2 Mi), ten whole passes over such a picture.
+constexpr std::uint64_t kMaxJpegScanBlocks = 4u << 20;
 
 }  // namespace formats

@@ -37,11 +37,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         core ? le(data + info + 4, 2) : static_cast<std::int32_t>(le(data + info + 4, 4));
     const std::int64_t height = std::llabs(
         core ? le(data + info + 6, 2) : static_cast<std::int32_t>(le(data + info + 8, 4)));
+    const std::int64_t bits = le(data + info + (core ? 10 : 14), 2);
+    // The full read holds the whole buffer, which may be far larger than the pixels suggest;
+    // only buffers it always holds are compared with.
+    const bool small =
+        fuzz::small(width, height) &&
+        gfx::rowStride(static_cast<std::uint64_t>(width), bits) * height <= fuzz::kMaxFullBytes;
     // A picture within the editor's window was read whole already.
     const bool whole = width < fuzz::kEditorWindow.width && height < fuzz::kEditorWindow.height;
     gfx::Dib full;
-    const bool haveFull = !whole && fuzz::small(width, height) && read(data, size, {}, full);
-    if (!whole && fuzz::small(width, height) && !haveFull)
+    const bool haveFull = !whole && small && read(data, size, {}, full);
+    if (!whole && small && !haveFull)
         __builtin_trap();  // a small picture read with a window is read whole too
     const gfx::Dib* reference = whole ? &editor : haveFull ? &full : nullptr;
     fuzz::checkWindow(editor, fuzz::kEditorWindow, reference);

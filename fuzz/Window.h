@@ -24,6 +24,7 @@ inline formats::Window smallWindow(const std::uint8_t* data, std::size_t size) {
 // Full decodes above this are skipped: they only cost time here (the load path never makes
 // one), and their limits have unit tests.
 constexpr std::int64_t kMaxFullPixels = 1 << 18;
+constexpr std::uint64_t kMaxFullBytes = 4u << 20;
 
 inline bool small(std::int64_t width, std::int64_t height) {
     return width > 0 && height > 0 && width * height <= kMaxFullPixels;
