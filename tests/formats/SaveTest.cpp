@@ -144,9 +144,11 @@ TEST(Save, AWritableFileInAFolderWeMayNotWriteToIsSavedOverInPlace) {
     EXPECT_EQ(names(folder), std::set<std::string>{"x.ico"});
 }
 
-// A child that saves by turns until it is killed, at a different moment each round.
+// A child that saves by turns until it is killed, at a different moment each round; `meanwhile`
+// runs until then and answers whether the child has got as far as a file (it is given up to
+// ten seconds for that, for slow builds).
 template <typename Saves>
-void killDuringSaves(int rounds, Saves&& saves, const std::function<void()>& meanwhile,
+void killDuringSaves(int rounds, Saves&& saves, const std::function<bool()>& meanwhile,
                      const std::function<void()>& afterwards) {
     for (int round = 0; round < rounds; ++round) {
         const pid_t child = ::fork();
@@ -155,10 +157,13 @@ void killDuringSaves(int rounds, Saves&& saves, const std::function<void()>& mea
             for (int i = 0;; ++i)
                 saves(i);
         }
-        const auto until =
-            std::chrono::steady_clock::now() + std::chrono::microseconds(300 + 500 * round);
-        while (std::chrono::steady_clock::now() < until)
-            meanwhile();
+        const auto start = std::chrono::steady_clock::now();
+        const auto until = start + std::chrono::microseconds(300 + 500 * round);
+        bool started = false;
+        while (!started || std::chrono::steady_clock::now() < until) {
+            started = meanwhile() || started;
+            ASSERT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+        }
         ASSERT_EQ(::kill(child, SIGKILL), 0);
         int status = 0;
         ASSERT_EQ(::waitpid(child, &status, 0), child);
@@ -180,7 +185,7 @@ TEST(Save, AKilledSaveLeavesOnlyWholeFiles) {
         [&](int i) {
             WriteIconsToFile({&icons[i & 1], 1}, target.string());
         },
-        [] {},
+        [] { return true; },
         [&] {
             ASSERT_TRUE(fs::exists(target));
             for (const std::string& n : names(dir.path())) {
@@ -202,12 +207,15 @@ TEST(Save, ANewFileHasNoOtherNameAtAnyMoment) {
     killDuringSaves(
         10,
         [&](int i) {
-            WriteIconsToFile({&icon, 1},
-                             (dir.path() / ("n" + std::to_string(i) + ".ico")).string());
+            std::string name = std::to_string(i);
+            name.insert(name.begin(), 'n');
+            name += ".ico";
+            WriteIconsToFile({&icon, 1}, (dir.path() / name).string());
         },
         [&] {
-            for (const std::string& n : names(dir.path()))
-                seen.insert(n);
+            const std::set<std::string> now = names(dir.path());
+            seen.insert(now.begin(), now.end());
+            return !now.empty();
         },
         [&] {
             for (const std::string& n : names(dir.path())) {
