@@ -293,6 +293,10 @@ ReadResult ReadBmpFromStream(gfx::Dib& picture, Stream& stream, Window window) {
             return fail(ReadError::TooLarge);
     } else if (heldStride * heldRows > stream.size() + kUnbackedBytes) {
         return fail(ReadError::TooLarge);
+    } else if (!window.whole() && heldStride * heldRows > kUnbackedBytes) {
+        // A window of a picture the screen can show holds well under this; only bit counts no
+        // picture has could ask for more, from a file large enough to back it.
+        return fail(ReadError::TooLarge);
     }
     if (!picture.create(held, gfx::Dib::kMaxPixelBytes))
         return fail(ReadError::NoMemory);

@@ -175,6 +175,35 @@ TEST(Window, AHugeBitCountIsReadInTheWindowButRefusedWhole) {
     }
 }
 
+// A huge bit count in a file large enough to back its rows (sparse, so the test costs nothing):
+// the window would still hold hundreds of megabytes, and is refused before anything is held.
+TEST(Window, AWindowOfAHugeBitCountIsRefusedWhateverTheFileSize) {
+    test::TempDir dir;
+    const auto path = dir.path() / "wide.bmp";
+    std::vector<std::uint8_t> header(54, 0);
+    const auto put = [&](std::size_t at, std::uint32_t v, int n) {
+        for (int i = 0; i < n; ++i)
+            header[at + i] = static_cast<std::uint8_t>(v >> (8 * i));
+    };
+    header[0] = 'B';
+    header[1] = 'M';
+    put(2, 1u << 30, 4);  // bfSize
+    put(10, 54, 4);
+    put(14, 40, 4);
+    put(18, 256, 4);
+    put(22, 220, 4);
+    put(26, 1, 2);
+    put(28, 65535, 2);  // bits per pixel: 2 MiB a row
+    {
+        std::ofstream out(path, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(header.data()), 54);
+    }
+    std::filesystem::resize_file(path, 1u << 30);
+    const LoadedPicture got = LoadPictureFile(path.string(), {256, 220});
+    EXPECT_EQ(got.outcome, Outcome::Refused);
+    EXPECT_EQ(got.reason.error, ReadError::TooLarge);
+}
+
 void writeFile(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes) {
     std::ofstream out(path, std::ios::binary);
     out.write(reinterpret_cast<const char*>(bytes.data()),
