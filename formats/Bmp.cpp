@@ -22,6 +22,9 @@ constexpr std::uint64_t kRleFreePixels = 1u << 20;
 // a chunk of this size: reading the gap between them costs less than a system call per row.
 constexpr std::uint64_t kRowGap = 8 * 1024;
 constexpr std::uint64_t kRowChunk = 64 * 1024;
+// The most a window of an uncompressed picture holds: the editor's largest picture at 32 bits
+// is 220 KiB.
+constexpr std::uint64_t kWindowBytes = 1u << 20;
 // Zeros an uncompressed picture may hold past the end of a file that is cut short.
 constexpr std::uint64_t kUnbackedBytes = 16u << 20;
 
@@ -170,16 +173,17 @@ void decodeRle(RleWriter& out, ChunkedBytes& data, int bits) {
 }
 
 // Reads `length` bytes at `from` into `out`; the bytes past `available` (counted from the start
-// of the pixel data) are 0.
+// of the pixel data) are 0 - cleared with `zeroRest`, else already so.
 bool readRange(Stream& stream, std::uint64_t base, std::uint64_t from, std::uint64_t length,
-               std::uint64_t available, std::uint8_t* out) {
+               std::uint64_t available, std::uint8_t* out, bool zeroRest = false) {
     const std::uint64_t have = from < available ? std::min(length, available - from) : 0;
     if (have > 0) {
         stream.seek(base + from);
         if (stream.read(std::span<std::uint8_t>(out, static_cast<std::size_t>(have))) != have)
             return false;
     }
-    std::memset(out + have, 0, static_cast<std::size_t>(length - have));
+    if (zeroRest)
+        std::memset(out + have, 0, static_cast<std::size_t>(length - have));
     return true;
 }
 
@@ -293,7 +297,7 @@ ReadResult ReadBmpFromStream(gfx::Dib& picture, Stream& stream, Window window) {
             return fail(ReadError::TooLarge);
     } else if (heldStride * heldRows > stream.size() + kUnbackedBytes) {
         return fail(ReadError::TooLarge);
-    } else if (!window.whole() && heldStride * heldRows > kUnbackedBytes) {
+    } else if (!window.whole() && heldStride * heldRows > kWindowBytes) {
         // A window of a picture the screen can show holds well under this; only bit counts no
         // picture has could ask for more, from a file large enough to back it.
         return fail(ReadError::TooLarge);
@@ -380,7 +384,7 @@ ReadResult ReadBmpFromStream(gfx::Dib& picture, Stream& stream, Window window) {
             static_cast<std::size_t>(std::min<std::uint64_t>(perChunk, heldRows) * stride));
         for (int y = 0; y < heldRows; y += static_cast<int>(perChunk)) {
             const auto k = static_cast<int>(std::min<std::uint64_t>(perChunk, heldRows - y));
-            if (!readRange(stream, base, from + y * stride, k * stride, n, chunk.data()))
+            if (!readRange(stream, base, from + y * stride, k * stride, n, chunk.data(), true))
                 return fail(ReadError::ShortData);
             for (int i = 0; i < k; ++i)
                 std::memcpy(pixels + (y + i) * heldStride, chunk.data() + i * stride, heldStride);

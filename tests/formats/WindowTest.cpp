@@ -149,27 +149,33 @@ TEST(Window, ReadsBottomUpAndTruncatedBmpRowsFromWhereTheyAre) {
             ASSERT_EQ(part->pixel(x, y), full->pixel(x, y)) << x << ", " << y;
 }
 
-// Found by the fuzzer: bit counts far past 32 give a few pixels a buffer of tens of megabytes
-// of zeros past the end of the file. The window holds little of it and is read; the full read
-// would hold all of it and refuses.
-TEST(Window, AHugeBitCountIsReadInTheWindowButRefusedWhole) {
+// Found by the fuzzer: bit counts far past 32 give a few pixels a buffer of megabytes of
+// zeros past the end of the file. A window holds at most 1 MiB of it (the editor's largest
+// picture at 32 bits is 220 KiB) and the full read at most 16 MiB more than the file.
+TEST(Window, HugeBitCountsHoldLittle) {
     const struct {
         const char* file;
         int width, height, bits;
+        bool inWindow;
     } cases[] = {
-        {"fuzz-regressions/fuzz_bmp/bits4384-wide.bmp-data", 256, 6, 4384},
-        {"fuzz-regressions/fuzz_bmp/bits8192-tall.bmp-data", 6, 220, 8192},
-        {"fuzz-regressions/fuzz_bmp/bits13881-os2.bmp-data", 37, 220, 13881},
+        {"fuzz-regressions/fuzz_bmp/bits4384-wide.bmp-data", 256, 6, 4384, true},
+        {"fuzz-regressions/fuzz_bmp/bits8192-tall.bmp-data", 6, 220, 8192, false},
+        {"fuzz-regressions/fuzz_bmp/bits13881-os2.bmp-data", 37, 220, 13881, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
         const std::string path = test::dataFile(c.file);
         gfx::Dib part;
-        ASSERT_TRUE(ReadBmpFromFile(part, path, {256, 220}));
-        EXPECT_EQ(part.width(), c.width);
-        EXPECT_EQ(part.height(), c.height);
-        EXPECT_EQ(part.bitCount(), c.bits);
-        EXPECT_TRUE(part.toBitmap().empty());  // no screen picture of such a depth
+        const ReadResult r = ReadBmpFromFile(part, path, {256, 220});
+        if (c.inWindow) {
+            ASSERT_TRUE(r);
+            EXPECT_EQ(part.width(), c.width);
+            EXPECT_EQ(part.height(), c.height);
+            EXPECT_EQ(part.bitCount(), c.bits);
+            EXPECT_TRUE(part.toBitmap().empty());  // no screen picture of such a depth
+        } else {
+            EXPECT_EQ(r.error, ReadError::TooLarge);
+        }
         gfx::Dib full;
         EXPECT_EQ(ReadBmpFromFile(full, path).error, ReadError::TooLarge);
     }
