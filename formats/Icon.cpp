@@ -312,8 +312,8 @@ bool WriteIconsToStream(std::span<const Icon> icons, Stream& stream) {
 
 namespace {
 
-std::string describe(const std::string& what, const std::filesystem::path& path, int error) {
-    return what + " " + path.string() + ": " + std::strerror(error);
+WriteResult failure(const std::string& what, const std::filesystem::path& path, int error) {
+    return {false, what + " " + path.string() + ": " + std::strerror(error), error};
 }
 
 }  // namespace
@@ -380,13 +380,13 @@ WriteResult WriteIconsToFile(std::span<const Icon> icons, const std::string& pat
     // the first byte on disk and the last.
     MemoryStream memory;
     if (!WriteIconsToStream(icons, memory))
-        return {false, describe("Cannot write", target, ENOMEM)};
+        return failure("Cannot write", target, ENOMEM);
     const std::vector<std::uint8_t>& bytes = memory.bytes();
 
     struct stat existing {};
     const bool exists = ::stat(target.c_str(), &existing) == 0;
     if (exists && !S_ISREG(existing.st_mode))
-        return {false, describe("Cannot replace", target, EISDIR)};
+        return failure("Cannot replace", target, EISDIR);
     fs::path folder = target.parent_path();
     if (folder.empty())
         folder = ".";
@@ -397,14 +397,14 @@ WriteResult WriteIconsToFile(std::span<const Icon> icons, const std::string& pat
     // A folder we may not write to: a file we may write is saved over in place.
     auto saveInPlace = [&](int error) {
         if (!exists)
-            return WriteResult{false, describe("Cannot create", target, error)};
+            return failure("Cannot create", target, error);
         Descriptor in;
         in.fd = ::open(target.c_str(), O_WRONLY | O_CLOEXEC);
         if (in.fd < 0)
-            return WriteResult{false, describe("Cannot write", target, errno)};
+            return failure("Cannot write", target, errno);
         if (!writeAll(in.fd, bytes) || ::ftruncate(in.fd, static_cast<off_t>(bytes.size())) != 0 ||
             ::fsync(in.fd) != 0)
-            return WriteResult{false, describe("Cannot write", target, errno)};
+            return failure("Cannot write", target, errno);
         return WriteResult{true, {}};
     };
     auto denied = [](int error) { return error == EACCES || error == EPERM; };
@@ -418,7 +418,7 @@ WriteResult WriteIconsToFile(std::span<const Icon> icons, const std::string& pat
         if (denied(error))
             return saveInPlace(error);
         if (error != EOPNOTSUPP && error != EISDIR && error != EINVAL)
-            return {false, describe("Cannot create a file beside", target, error)};
+            return failure("Cannot create a file beside", target, error);
         // No unnamed files on this file system: a short name beside the target instead.
         for (int attempt = 0; attempt < 100 && file.fd < 0; ++attempt) {
             temporary = folder / shortName();
@@ -428,15 +428,14 @@ WriteResult WriteIconsToFile(std::span<const Icon> icons, const std::string& pat
         }
         if (file.fd < 0) {
             const int error = errno;
-            return denied(error)
-                       ? saveInPlace(error)
-                       : WriteResult{false, describe("Cannot create a file beside", target, error)};
+            return denied(error) ? saveInPlace(error)
+                                 : failure("Cannot create a file beside", target, error);
         }
     }
     auto fail = [&](const std::string& what, int error) {
         if (!temporary.empty())
             ::unlink(temporary.c_str());
-        return WriteResult{false, describe(what, target, error)};
+        return failure(what, target, error);
     };
     // A replaced file keeps its permissions; a new one has the usual ones.
     if (exists && ::fchmod(file.fd, existing.st_mode & 07777) != 0)
