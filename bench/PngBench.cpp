@@ -72,7 +72,7 @@ void decode(benchmark::State& state, int which, int width, int height) {
     const std::vector<std::uint8_t>& bytes = file(which);
     for (auto _ : state) {
         formats::MemoryStream in(bytes.data(), bytes.size());
-        const formats::PngPicture p = formats::decodePng(in, width, height);
+        const formats::PngPicture p = formats::decodePng(in, {width, height});
         if (!p.result.ok())
             state.SkipWithError("refused");
         benchmark::DoNotOptimize(p.picture.bits());

@@ -7,7 +7,7 @@ namespace editor {
 
 namespace {
 
-constexpr const char* kKindsRead = ".bmp, .ico, .pcx, .jpg и .jpeg";
+constexpr const char* kKindsRead = ".bmp, .ico, .pcx, .png, .jpg и .jpeg";
 
 std::string notLoaded(const std::string& path, const std::string& reason) {
     return "Файл «" + path + "» не загружен: " + reason + ".";

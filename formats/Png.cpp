@@ -185,7 +185,7 @@ PngPicture refusal(ReadError error) {
 
 }  // namespace
 
-PngPicture decodePng(Stream& in, int maxWidth, int maxHeight) {
+PngPicture decodePng(Stream& in, Window window) {
     Reader r;
     r.in = &in;
     r.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &r, jumpOnError, ignoreWarning);
@@ -213,11 +213,8 @@ PngPicture decodePng(Stream& in, int maxWidth, int maxHeight) {
     PngPicture out;
     out.fileWidth = static_cast<int>(h.width);
     out.fileHeight = static_cast<int>(h.height);
-    // At least one pixel, so that a file is judged by its contents even for an empty window.
-    const auto outWidth =
-        static_cast<std::uint32_t>(std::clamp<std::int64_t>(maxWidth, 1, h.width));
-    const auto outHeight =
-        static_cast<std::uint32_t>(std::clamp<std::int64_t>(maxHeight, 1, h.height));
+    const auto outWidth = static_cast<std::uint32_t>(window.clipWidth(h.width));
+    const auto outHeight = static_cast<std::uint32_t>(window.clipHeight(h.height));
     if (!header) {
         out.result.error = ReadError::Unreadable;
     } else if (h.width > kMaxPngSide || h.height > kMaxPngSide ||
@@ -248,11 +245,11 @@ PngPicture decodePng(Stream& in, int maxWidth, int maxHeight) {
     return out;
 }
 
-PngPicture readPngFile(const std::string& path, int maxWidth, int maxHeight) {
+PngPicture readPngFile(const std::string& path, Window window) {
     FileStream file(path, FileStream::Mode::Read);
     if (!file.ok())
         return refusal(ReadError::CannotOpen);
-    return decodePng(file, maxWidth, maxHeight);
+    return decodePng(file, window);
 }
 
 }  // namespace formats

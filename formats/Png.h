@@ -1,11 +1,11 @@
 #pragma once
 
-#include <climits>
 #include <cstdint>
 #include <string>
 
 #include "formats/ReadResult.h"
 #include "formats/Stream.h"
+#include "formats/Window.h"
 #include "gfx/Bitmap.h"
 
 namespace formats {
@@ -19,8 +19,8 @@ struct PngPicture {
     int fileHeight = 0;
 };
 
-// Decodes a PNG with libpng into a screen-format picture of at most maxWidth x maxHeight pixels,
-// the file's top-left corner; no more of the file is decoded than that corner needs (an
+// Decodes a PNG with libpng into a screen-format picture of the window's size at most, the
+// file's top-left corner; no more of the file is decoded than that corner needs (an
 // interlaced file is read up to its last pass). Every PNG colour type and depth is read: 16-bit
 // samples are scaled to 8 bits, palettes and transparency (tRNS) expanded, and alpha is
 // composed over white, as icons with alpha are drawn. Gamma and colour profiles are ignored,
@@ -31,10 +31,10 @@ struct PngPicture {
 // would process more than kMaxPngWork bytes; with Unreadable when libpng rejects the file
 // before the first row. A file that fails after that keeps the rows it gave; the rest of the
 // picture is black, as with a damaged JPEG.
-PngPicture decodePng(Stream& in, int maxWidth = INT_MAX, int maxHeight = INT_MAX);
+PngPicture decodePng(Stream& in, Window window = {});
 
 // Reads the file as it decodes; a file that cannot be opened is refused as CannotOpen.
-PngPicture readPngFile(const std::string& path, int maxWidth = INT_MAX, int maxHeight = INT_MAX);
+PngPicture readPngFile(const std::string& path, Window window = {});
 
 // The widest or tallest file read: libpng's row buffers follow the width.
 inline constexpr std::uint32_t kMaxPngSide = 1u << 20;

@@ -30,6 +30,17 @@ class FileArgument(VepronTest):
         # The launcher is there as on any start, below its editor.
         self.assertEqual(len(self.session.find_windows(LAUNCHER)), 1)
 
+    def test_a_png_with_transparency_loads_over_white(self):
+        picture = Image.new("RGBA", (3, 3), (0, 0, 0, 0))
+        for xy in ((0, 0), (1, 0), (0, 1), (1, 1)):
+            picture.putpixel(xy, (0, 0, 0, 255))
+        picture.save(self.file("corner.png"))
+        self.start("corner.png")
+        self.editor = self.session.wait_window(EDITOR)
+        self.wait_painted(1, 1)
+        self.assert_white(2, 2)
+        self.assert_white(2, 0)
+
     def test_a_refused_file_says_so_and_the_picture_stays(self):
         with open(self.file("broken.jpg"), "w") as f:
             f.write("not a picture\n")

@@ -316,6 +316,8 @@ TEST_F(Files, EachKindOfFileLoadsByItsExtension) {
         {"kryptan-pcx/gmarbles.pcx", "marbles.PCX"},
         {"libjpeg-turbo/testorig.jpg", "Photo.JPEG"},
         {"libjpeg-turbo/testorig.jpg", "photo.jpg"},
+        {"png/im_rgba_soft_32x32.png", "soft.PNG"},
+        {"png/syn_palette4_trns_48x48.png", "palette.png"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.as);
@@ -345,7 +347,7 @@ TEST_F(Files, UnknownNamesAndExtensionsDoNothingAtAll) {
         EXPECT_EQ(canvasBitmap().pixel(2 * 16 + 8, 2 * 13 + 6), gfx::rgb(9, 9, 9)) << p;
     }
     // Files of a kind that is not read say so; missing names and folders say nothing.
-    const std::string kinds = "читаются .bmp, .ico, .pcx, .jpg и .jpeg.";
+    const std::string kinds = "читаются .bmp, .ico, .pcx, .png, .jpg и .jpeg.";
     EXPECT_EQ(errors_, (std::vector<std::string>{
                            "Файл «" + (dir_ / "photo.jpe").string() +
                                "» не загружен: файлы «.jpe» не читаются; " + kinds,

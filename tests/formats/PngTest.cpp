@@ -49,9 +49,9 @@ const char* const kCorpus[] = {
     "png/syn_rgba8_adam7_48x48.png",
 };
 
-PngPicture decode(const Bytes& bytes, int maxWidth = INT_MAX, int maxHeight = INT_MAX) {
+PngPicture decode(const Bytes& bytes, Window window = {}) {
     MemoryStream in(bytes);
-    return decodePng(in, maxWidth, maxHeight);
+    return decodePng(in, window);
 }
 
 gfx::Bitmap topLeft(const gfx::Bitmap& b, int width, int height) {
@@ -92,7 +92,7 @@ TEST(PngCorpus, AWindowGivesTheTopLeftOfTheWholePicture) {
         const gfx::Bitmap whole = reference(file);
         ASSERT_FALSE(whole.empty()) << file;
         for (auto [w, h] : windows) {
-            const PngPicture got = readPngFile(test::dataFile(file), w, h);
+            const PngPicture got = readPngFile(test::dataFile(file), {w, h});
             ASSERT_TRUE(got.result.ok()) << file;
             EXPECT_EQ(got.fileWidth, whole.width()) << file;
             const test::Difference d = test::compare(got.picture, topLeft(whole, w, h));
@@ -106,7 +106,7 @@ TEST(PngCorpus, AWindowGivesTheTopLeftOfTheWholePicture) {
 TEST(PngCorpus, AWindowStopsReadingWhereItsRowsEnd) {
     const Bytes file = test::readBytes(test::dataDir() / "png/im_rgba_wizard_256x256.png");
     MemoryStream in(file);
-    ASSERT_TRUE(decodePng(in, 16, 16).result.ok());
+    ASSERT_TRUE(decodePng(in, {16, 16}).result.ok());
     EXPECT_LT(in.position(), file.size() / 2);
 }
 
@@ -203,7 +203,7 @@ TEST(Png, RefusesPicturesTooLargeBeforeDecoding) {
         f.height = c.height;
         f.interlace = c.interlace;
         f.raw = {0, 1, 2, 3, 4};
-        const PngPicture got = decode(f.bytes(), c.windowWidth, c.windowHeight);
+        const PngPicture got = decode(f.bytes(), {c.windowWidth, c.windowHeight});
         EXPECT_EQ(got.result.error, ReadError::TooLarge) << c.width << "x" << c.height;
         EXPECT_TRUE(got.picture.empty());
     }
@@ -220,7 +220,7 @@ TEST(Png, AHugePictureCostsOnlyItsWindow) {
         f.raw[y * row + 1] = static_cast<std::uint8_t>(y);  // red of the first pixel
         f.raw[y * row + 4] = 255;                           // opaque
     }
-    const PngPicture got = decode(f.bytes(), 256, 220);
+    const PngPicture got = decode(f.bytes(), {256, 220});
     ASSERT_TRUE(got.result.ok());
     EXPECT_EQ(got.fileWidth, 16384);
     ASSERT_EQ(got.picture.width(), 256);
