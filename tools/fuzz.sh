@@ -2,7 +2,8 @@
 # Builds the fuzz targets in build-fuzz and runs each for the given number of seconds (default
 # 60) on a copy of its seed corpus, printing libFuzzer's final statistics. Further arguments
 # name the targets to run (default: all). New inputs the fuzzer
-# finds go to build-fuzz/corpus-<target>; crashes to build-fuzz/crash-<target>-*.
+# finds go to build-fuzz/corpus-<target>; crashes to build-fuzz/crash-<target>-*. The readers and
+# their fuzzers need no Qt, so the build is configured as if Qt were not installed.
 set -eu
 seconds=${1:-60}
 [ $# -gt 0 ] && shift
@@ -11,7 +12,7 @@ repo=$(cd "$(dirname "$0")/.." && pwd)
 cd "$repo"
 cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 \
-    -DVEPRON_FUZZ=ON -DVEPRON_TESTS=OFF >/dev/null
+    -DVEPRON_FUZZ=ON -DVEPRON_TESTS=OFF -DVEPRON_QT=OFF -DCMAKE_DISABLE_FIND_PACKAGE_Qt6=ON >/dev/null
 cmake --build build-fuzz --target fuzz_bmp fuzz_ico fuzz_pcx fuzz_jpeg
 
 # target, then the seed files' name patterns under tests/data
