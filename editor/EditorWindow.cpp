@@ -153,15 +153,6 @@ void EditorWindow::joinCommands() {
     canvasReset_.output(1).connect([this](core::Value&) { canvas_.clear(); });
     canvasReset_.output(2).connect(cellSize_.computeIn);
 
-    cellSize_.canvasWidth.connect(widthOf(canvas_));
-    cellSize_.canvasHeight.connect(heightOf(canvas_));
-    cellSize_.columns.connect(xField_.source());
-    cellSize_.rows.connect(yField_.source());
-    cellSize_.computed.connect(gridSteps_.input());
-
-    gridSteps_.output(1).connect(verticals_.drawIn);
-    gridSteps_.output(2).connect(horizontals_.drawIn);
-
     clearSteps_.output(1).connect([this](core::Value&) { canvas_.clear(); });
     clearSteps_.output(2).connect(applyResolution_.input());
 
@@ -169,9 +160,6 @@ void EditorWindow::joinCommands() {
     clear_.clicked.connect(clearSteps_.input());
     undoButton_.clicked.connect(undo_.undoIn);
     toolImage_.mouseDown.connect(tools_.toggleToolIn);
-
-    copier_.target.connect(pictures_.pictureOut);
-    copier_.copied.connect(redraw_.redrawIn);
 }
 
 void EditorWindow::joinCanvasInput() {
@@ -179,86 +167,48 @@ void EditorWindow::joinCanvasInput() {
     canvas_.mouseMove.connect(moveSteps_.input());
     canvas_.mouseUp.connect(pressLatch_.clearIn);
 
-    pressSteps_.output(1).connect(undo_.pressIn);
-    pressSteps_.output(2).connect(pressLatch_.toggleIn);
-    moveSteps_.output(1).connect(locator_.locateIn);
-    moveSteps_.output(2).connect(pressLatch_.resendIn);
-    moveSteps_.output(3).connect(tools_.mouseMoveIn);
-    pressLatch_.on.connect(tools_.strokeIn);
-
     statusFormatter_.link1.connect(locator_.columnOut3);
     statusFormatter_.link2.connect(locator_.rowOut4);
     statusFormatter_.output.connect(status_.setTextOperation());
-
-    pixelStoredSteps_.output(1).connect(refreshOf(canvas_));
-    pixelStoredSteps_.output(2).connect(pictures_.refreshPictureIn);
-
-    pointPacker_.row.connect(locator_.rowOut5);
-    pointPacker_.column.connect(locator_.columnOut1);
 }
 
-// The connection tables of the hosted modules, module by module.
+// The canvas modules and the nodes between them, joined as the canvas tests join them.
 void EditorWindow::joinModules() {
-    const core::Source picture = pictures_.pictureOut;
-    const core::Source currentColour = colours_.currentColourOut;
-    const core::Source cellWidth = cellSize_.cellWidthOut;
-    const core::Source cellHeight = cellSize_.cellHeightOut;
-
-    verticals_.lineDrawn.connect(refreshOf(canvas_));
-    verticals_.target.connect(bitmapOf(canvas_));
-    verticals_.limit.connect(widthOf(canvas_));
-    verticals_.length.connect(heightOf(canvas_));
-    verticals_.step.connect(cellWidth);
-    horizontals_.lineDrawn.connect(refreshOf(canvas_));
-    horizontals_.target.connect(bitmapOf(canvas_));
-    horizontals_.limit.connect(heightOf(canvas_));
-    horizontals_.length.connect(widthOf(canvas_));
-    horizontals_.step.connect(cellHeight);
-
-    locator_.located.connect(statusFormatter_.input());
-    locator_.mouseX.connect([this] { return core::Value::integer(canvas_.mouseX()); });
-    locator_.mouseY.connect([this] { return core::Value::integer(canvas_.mouseY()); });
-    locator_.cellHeight.connect(cellHeight);
-    locator_.cellWidth.connect(cellWidth);
-
-    painter_.painted.connect(pixelStore_.storeIn);
-    painter_.target.connect(bitmapOf(canvas_));
-    painter_.fillColour.connect(currentColour);
-    painter_.column.connect(locator_.columnOut2);
-    painter_.cellWidth.connect(locator_.cellWidthOut);
-    painter_.row.connect(locator_.rowOut5);
-    painter_.cellHeight.connect(cellHeight);
-    painter_.boxWidth.connect(cellWidth);
-    painter_.boxHeight.connect(cellHeight);
-
-    pixelStore_.picture.connect(picture);
-    pixelStore_.column.connect(locator_.columnOut2);
-    pixelStore_.row.connect(locator_.rowOut5);
-    pixelStore_.colour.connect(currentColour);
-    pixelStore_.stored.connect(pixelStoredSteps_.input());
-
-    redraw_.colourChange.connect(colours_.setColourIn);
-    redraw_.paintCell.connect(painter_.paintIn);
-    redraw_.setColumn.connect(locator_.setColumnIn);
-    redraw_.setRow.connect(locator_.setRowIn);
-    redraw_.columns.connect(xField_.source());
-    redraw_.rows.connect(yField_.source());
-    redraw_.picture.connect(picture);
-    redraw_.currentColour.connect(currentColour);
-
-    tools_.toolGlyph.connect(toolImage_.loadPictureOperation());
-    tools_.paintCell.connect(painter_.paintIn);
-    tools_.pictureChanged.connect(redraw_.redrawIn);
-    tools_.beforeLine.connect(undo_.saveIn);
-    tools_.lampToggle.connect(lamp_.toggleLampIn);
-    tools_.picture.connect(picture);
-    tools_.point.connect(pointPacker_.pointOut);
-    tools_.lineColour.connect(currentColour);
-
-    undo_.panelRefresh.connect(pictures_.refreshPictureIn);
-    undo_.gridRedraw.connect(redraw_.redrawIn);
-    undo_.picture.connect(picture);
-    undo_.tool.connect(tools_.toolOut);
+    canvas::join(
+        {
+            .cellSize = cellSize_,
+            .gridSteps = gridSteps_,
+            .verticals = verticals_,
+            .horizontals = horizontals_,
+            .locator = locator_,
+            .painter = painter_,
+            .pixelStore = pixelStore_,
+            .pixelStoredSteps = pixelStoredSteps_,
+            .redraw = redraw_,
+            .pointPacker = pointPacker_,
+            .tools = tools_,
+            .undo = undo_,
+            .pressLatch = pressLatch_,
+            .pressSteps = pressSteps_,
+            .moveSteps = moveSteps_,
+        },
+        {
+            .canvasBitmap = bitmapOf(canvas_),
+            .canvasWidth = widthOf(canvas_),
+            .canvasHeight = heightOf(canvas_),
+            .mouseX = [this] { return core::Value::integer(canvas_.mouseX()); },
+            .mouseY = [this] { return core::Value::integer(canvas_.mouseY()); },
+            .canvasRefresh = refreshOf(canvas_),
+            .columns = xField_.source(),
+            .rows = yField_.source(),
+            .picture = pictures_.pictureOut,
+            .refreshPicture = pictures_.refreshPictureIn,
+            .currentColour = colours_.currentColourOut,
+            .setColour = colours_.setColourIn,
+            .showToolGlyph = toolImage_.loadPictureOperation(),
+            .toggleLamp = lamp_.toggleLampIn,
+            .located = statusFormatter_.input(),
+        });
 }
 
 // "Запись": dialog, then the icon of the edited picture into the chosen file. "Загрузка": dialog,
@@ -277,6 +227,8 @@ void EditorWindow::joinFiles() {
     fileReader_.target.connect(pictures_.pictureOut);
     fileReader_.refused.connect(core::bind(*this, &EditorWindow::showError));
     fileReader_.loaded.connect(copier_.input());
+    copier_.target.connect(pictures_.pictureOut);
+    copier_.copied.connect(redraw_.redrawIn);
 }
 
 void EditorWindow::showError(core::Value& message) {

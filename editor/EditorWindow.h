@@ -12,6 +12,7 @@
 #include "canvas/PointPacker.h"
 #include "canvas/PressLatch.h"
 #include "canvas/UndoStore.h"
+#include "canvas/Wiring.h"
 #include "colour/ColourPicker.h"
 #include "core/Nodes.h"
 #include "core/Ports.h"
