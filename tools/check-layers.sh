@@ -29,7 +29,7 @@ uses() {
     canvas-controls) echo "canvas ui gfx core" ;;
     colour-controls) echo "colour ui gfx core" ;;
     editor) echo "canvas colour formats ui gfx core resources" ;;
-    app) echo "editor ui gfx core" ;;
+    app) echo "editor ui core" ;;
     fuzz) echo "formats gfx core" ;;
     *) echo "-" ;;
     esac
