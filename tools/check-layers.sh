@@ -4,8 +4,18 @@
 # climbs out of its folder with ".."; no Qt header below ui/. Prints every breach and fails if
 # there is one. The build enforces the same arrows through the include roots of the libraries;
 # this check also covers the tests and says which arrow a breach takes.
+#
+# Usage: tools/check-layers.sh [TREE]  checks the repository's tracked files, or every file of
+# TREE (a folder laid out like the repository, as the check's own test builds one).
 set -eu
-cd "$(dirname "$0")/.."
+if [ $# -gt 0 ]; then
+    cd "$1"
+    files=$(find . -type f \( -name '*.h' -o -name '*.cpp' -o -name '*.inl' \) | sed 's|^\./||' | sort)
+else
+    cd "$(dirname "$0")/.."
+    files=$(git ls-files '*.h' '*.cpp' '*.inl')
+fi
+files=$(echo "$files" | grep -v '^tests/data/' || true)
 
 # The parts of canvas/ and colour/ that host controls of their own; the rest is Qt-free logic.
 controls="canvas/PicturePanel canvas/LineLamp colour/ColourPicker"
@@ -40,7 +50,6 @@ qt_free="core gfx formats resources canvas colour"
 
 failed=0
 
-files=$(git ls-files '*.h' '*.cpp' '*.inl' | grep -v '^tests/data/')
 for file in $files; do
     folder=${file%%/*}
     # tests/<layer>/ keeps the rules of <layer>, and may use the shared test support.
