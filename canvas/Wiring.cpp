@@ -78,8 +78,11 @@ void join(const Modules& m, const Surroundings& outside) {
     m.undo.picture.connect(outside.picture);
     m.undo.tool.connect(m.tools.toolOut);
 
-    m.pressSteps.output(1).connect(m.undo.pressIn);
-    m.pressSteps.output(2).connect(m.pressLatch.toggleIn);
+    // A press first locates its own cell: after a redraw or a dialog closing over the canvas the
+    // last move's cell is far from the mouse.
+    m.pressSteps.output(1).connect(m.locator.locateIn);
+    m.pressSteps.output(2).connect(m.undo.pressIn);
+    m.pressSteps.output(3).connect(m.pressLatch.toggleIn);
     m.moveSteps.output(1).connect(m.locator.locateIn);
     m.moveSteps.output(2).connect(m.pressLatch.resendIn);
     m.moveSteps.output(3).connect(m.tools.mouseMoveIn);

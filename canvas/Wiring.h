@@ -31,7 +31,7 @@ struct Modules {
     DrawingTools& tools;
     UndoStore& undo;
     PressLatch& pressLatch;
-    core::FanOut& pressSteps;  // 2
+    core::FanOut& pressSteps;  // 3
     core::FanOut& moveSteps;   // 3
 };
 

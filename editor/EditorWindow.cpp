@@ -63,8 +63,7 @@ ui::FileDialogSettings fileDialog(ui::FileDialogSettings::Mode mode, const char*
 }  // namespace
 
 EditorWindow::EditorWindow(ui::Form& owner)
-    : owner_(owner),
-      form_(&owner),
+    : form_(&owner),
       pencilGlyph_(loadGlyph("BITMAP2")),
       lineGlyph_(loadGlyph("BITMAP3")),
       pictures_(form_),
@@ -83,8 +82,10 @@ EditorWindow::EditorWindow(ui::Form& owner)
       toolImage_(form_),
       tools_(pencilGlyph_, lineGlyph_),
       undoButton_(form_),
-      saveDialog_(fileDialog(ui::FileDialogSettings::Mode::Save, "Save Dialog"), &owner_),
-      openDialog_(fileDialog(ui::FileDialogSettings::Mode::Open, "Open Dialog"), &owner_) {
+      // The dialogs belong to the editor: the window manager stacks them over it, and the
+      // focus comes back to it when they close.
+      saveDialog_(fileDialog(ui::FileDialogSettings::Mode::Save, "Save Dialog"), &form_),
+      openDialog_(fileDialog(ui::FileDialogSettings::Mode::Open, "Open Dialog"), &form_) {
     buildControls();
     joinCommands();
     joinCanvasInput();

@@ -131,7 +131,7 @@ protected:
     DrawingTools tools{pencilGlyph, lineGlyph};
     UndoStore undo;
     PressLatch latch;
-    core::FanOut pressSteps{2};
+    core::FanOut pressSteps{3};
     core::FanOut moveSteps{3};
 };
 
