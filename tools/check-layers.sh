@@ -40,26 +40,28 @@ uses() {
     colour-controls) echo "colour ui gfx core" ;;
     editor) echo "canvas colour formats ui gfx core resources" ;;
     app) echo "editor ui core" ;;
-    fuzz) echo "formats gfx core" ;;
+    fuzz) echo "formats gfx core testing" ;;
+    testing) echo "formats gfx core" ;;
     *) echo "-" ;;
     esac
 }
 
 # Layers that must build without Qt.
-qt_free="core gfx formats resources canvas colour"
+qt_free="core gfx formats resources canvas colour testing fuzz"
 
 failed=0
 
 for file in $files; do
     folder=${file%%/*}
-    # tests/<layer>/ keeps the rules of <layer>, and may use the shared test support.
+    # tests/<layer>/ keeps the rules of <layer>, and may use the shared test support and the
+    # crafted files of testing/.
     layer=$folder
     extra=""
     case $file in
     tests/*/*)
         sub=${file#tests/}
         layer=$(layer_of "$sub")
-        extra="tests/${sub%%/*} tests/support"
+        extra="tests/${sub%%/*} tests/support testing"
         ;;
     tests/*) layer=tests ;;
     *) layer=$(layer_of "$file") ;;
