@@ -25,7 +25,7 @@ MainWindow::MainWindow() : form_(), decor_(form_), editor_(form_), button_(form_
     button_.setFlat(false);
     button_.setAccessibleName("Редактор иконок");
     button_.setToolTip("Открыть редактор иконок с новой картинкой");
-    button_.clicked.connect(editor_.ports().eventInput(editor::EditorWindow::kOpen));
+    button_.clicked.connect(editor_.openIn);
 
     form_.fitClientToControls();
 }

@@ -15,8 +15,6 @@
 #include <vector>
 
 #include "app/MainWindow.h"
-#include "formats/Icon.h"
-#include "gfx/Bitmap.h"
 #include "ui/Dialogs.h"
 
 namespace {
@@ -91,10 +89,14 @@ TEST(Program, AFileArgumentOpensTheEditorAndLoadsIt) {
     const std::filesystem::path dir =
         std::filesystem::temp_directory_path() / ("vepron-program-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
-    const std::string file = (dir / "red.ico").string();
-    formats::Icon icon =
-        formats::IconFromPicture(gfx::Bitmap(32, 32, gfx::rgb(200, 0, 0)), gfx::kWhite);
-    ASSERT_TRUE(formats::WriteIconsToFile({&icon, 1}, file).ok);
+    // A 1 x 1 24-bit BMP whose pixel is red 200: file header, info header, one padded row.
+    const std::string file = (dir / "red.bmp").string();
+    const unsigned char bmp[58] = {'B', 'M', 58,  0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0,  // file
+                                   40,  0,   0,   0, 1, 0, 0, 0, 1, 0, 0,  0, 1, 0,
+                                   24,  0,   0,   0, 0, 0, 4, 0, 0, 0, 0,  0, 0, 0,
+                                   0,   0,   0,   0, 0, 0, 0, 0, 0, 0, 0,  0,  // info
+                                   0,   0,   200, 0};                          // B G R pad
+    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bmp), sizeof bmp);
 
     const ProgramRun run = runWith({file});
     EXPECT_EQ(run.exitCode, 0);
