@@ -128,12 +128,38 @@ void EditorWindow::buildControls() {
                 true);
     undoButton_.setStoredValue(core::Value::integer(0));
 
+    describeControls();
+
     // Every control must show whole above the status bar.
     form_.fitClientToControls(status_.barHeight() + 2);
 
     form_.addShortcut("Ctrl+Z", [this] { undoButton_.click(); });
     form_.addShortcut("Ctrl+S", [this] { save_.click(); });
     form_.addShortcut("Ctrl+O", [this] { load_.click(); });
+}
+
+void EditorWindow::describeControls() {
+    auto describe = [](ui::Control& c, const char* name, const char* tip) {
+        c.setAccessibleName(name);
+        c.setToolTip(tip);
+    };
+    describe(canvas_, "Холст",
+             "Холст: рисуйте, держа кнопку мыши; файл, брошенный на окно, загружается");
+    describe(xField_, "Столбцы (X)", "Число столбцов, от 0 до 256; Enter устанавливает разрешение");
+    describe(yField_, "Строки (Y)", "Число строк, от 0 до 220; Enter устанавливает разрешение");
+    describe(xLabel_, "X", "Столбцы картинки");
+    describe(yLabel_, "Y", "Строки картинки");
+    describe(apply_, "Установить разрешение",
+             "Установить разрешение из полей X и Y; картинка очищается");
+    describe(status_, "Клетка под мышью", "Столбец и строка клетки под мышью");
+    describe(lamp_.lamp(), "Начало линии", "Горит, пока линия ждёт своего конца");
+    describe(pictures_.panel(), "Картинка", "Картинка в настоящую величину");
+    describe(pictures_.paintBox(), "Картинка", "Картинка в настоящую величину");
+    describe(clear_, "Очистить", "Очистить картинку");
+    describe(save_, "Запись", "Записать картинку в файл иконки (Ctrl+S)");
+    describe(load_, "Загрузка", "Загрузить файл в левый верхний угол картинки (Ctrl+O)");
+    describe(toolImage_, "Инструмент", "Нажмите, чтобы сменить карандаш на линию и обратно");
+    describe(undoButton_, "Undo", "Отменить последний штрих или линию (Ctrl+Z)");
 }
 
 void EditorWindow::joinCommands() {
@@ -158,6 +184,9 @@ void EditorWindow::joinCommands() {
     clearSteps_.output(2).connect(applyResolution_.input());
 
     apply_.clicked.connect(applyResolution_.input());
+    // Return in a field presses "Установить разрешение".
+    xField_.returnPressed.connect([this](core::Value&) { apply_.click(); });
+    yField_.returnPressed.connect([this](core::Value&) { apply_.click(); });
     clear_.clicked.connect(clearSteps_.input());
     undoButton_.clicked.connect(undo_.undoIn);
     toolImage_.mouseDown.connect(tools_.toggleToolIn);
@@ -230,6 +259,14 @@ void EditorWindow::joinFiles() {
     fileReader_.loaded.connect(copier_.input());
     copier_.target.connect(pictures_.pictureOut);
     copier_.copied.connect(redraw_.redrawIn);
+    // A file dropped on the editor goes where the dialog's choice goes.
+    form_.acceptFileDrops();
+    form_.fileDropped.connect(fileReader_.input());
+}
+
+void EditorWindow::loadFile(const std::string& path) {
+    core::Value chosen = core::Value::text(path);
+    fileReader_.load(chosen);
 }
 
 void EditorWindow::showError(core::Value& message) {

@@ -37,6 +37,11 @@ public:
     bool visible() const;
     // "MS Sans Serif" is asked for by name; the font system substitutes what it has.
     void setFont(const std::string& family, int points, bool bold = false);
+    // What assistive technology announces for the control, and the tip shown under the mouse.
+    void setAccessibleName(const std::string& name);
+    std::string accessibleName() const;
+    void setToolTip(const std::string& tip);
+    std::string toolTip() const;
     // Fills the control's background with `c` (a system colour is resolved now).
     void setColour(gfx::Color c);
     gfx::Color colour() const { return colour_; }

@@ -190,6 +190,69 @@ TEST_F(Controls, ScrollBarReportsEveryStepAndTheEndButNotSilentMoves) {
     EXPECT_EQ(bar.position(), 255);
 }
 
+// The keys step the bar as its arrows and track do, each step reported, then the end of the
+// scroll once when the key is let go; the tip follows the position.
+TEST_F(Controls, ScrollBarTakesTheFocusAndStepsWithTheKeys) {
+    ui::ScrollBar bar(form_);
+    bar.setBounds(12, 150, 175, 10);
+    bar.setValueName("Красный");
+    bar.setVisible(true);
+    std::vector<core::Value> reports;
+    bar.scrolled.connect([&](core::Value& v) { reports.push_back(v); });
+    auto* qbar = static_cast<QScrollBar*>(bar.widget());
+    EXPECT_EQ(bar.accessibleName(), "Красный");
+    EXPECT_EQ(bar.toolTip(), "Красный: 0");
+
+    form_.activate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form_.widget()));
+    QTest::mouseClick(qbar, Qt::LeftButton, {}, QPoint(qbar->width() / 2, qbar->height() / 2));
+    EXPECT_TRUE(qbar->hasFocus());
+
+    struct Case {
+        int from;
+        Qt::Key key;
+        int to;
+        std::vector<int> reported;
+    } cases[] = {
+        {100, Qt::Key_Right, 101, {101, 101}},    {100, Qt::Key_Left, 99, {99, 99}},
+        {100, Qt::Key_PageDown, 132, {132, 132}}, {100, Qt::Key_PageUp, 68, {68, 68}},
+        {255, Qt::Key_Right, 255, {255}},         {20, Qt::Key_PageUp, 0, {0, 0}},
+    };
+    for (const Case& c : cases) {
+        bar.setPositionSilently(c.from);
+        reports.clear();
+        QTest::keyClick(qbar, c.key);
+        EXPECT_EQ(bar.position(), c.to) << c.from << " key " << c.key;
+        EXPECT_EQ(integers(reports), c.reported) << c.from << " key " << c.key;
+        EXPECT_EQ(bar.toolTip(), "Красный: " + std::to_string(c.to));
+    }
+    // A key that does not scroll, such as the Tab that brought the focus, reports nothing.
+    reports.clear();
+    QTest::keyRelease(qbar, Qt::Key_Tab);
+    QTest::keyClick(qbar, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_TRUE(reports.empty());
+}
+
+// Qt delivers a double-click as press, release, double-click, release: two presses, one
+// double-click.
+TEST_F(Controls, PanelCountsEachPressOfADoubleClickOnce) {
+    ui::Panel panel(form_);
+    panel.setBounds(10, 10, 60, 15);
+    panel.setVisible(true);
+    std::vector<core::Value> presses;
+    int doubleClicks = 0;
+    panel.mouseDown.connect([&](core::Value& v) { presses.push_back(v); });
+    panel.doubleClicked.connect([&](core::Value&) { ++doubleClicks; });
+    for (Qt::MouseButton b : {Qt::LeftButton, Qt::RightButton}) {
+        QWidget* w = panel.widget();
+        testing_support::click(w, 5, 5, b);
+        testing_support::sendMouse(w, QEvent::MouseButtonDblClick, QPoint(5, 5), b, b);
+        testing_support::release(w, 5, 5, b);
+    }
+    EXPECT_EQ(integers(presses), (std::vector<int>{0, 0, 1, 1}));
+    EXPECT_EQ(doubleClicks, 1);
+}
+
 TEST_F(Controls, LabelFitsItsText) {
     ui::Label label(form_);
     label.setBounds(540, 163, 11, 17);
@@ -268,6 +331,19 @@ TEST_F(Controls, DialogSeamsAnswerInsteadOfModalLoops) {
     ui::setFileDialogAnswerer(nullptr);
     EXPECT_EQ(asked.title, "Open Dialog");
     EXPECT_EQ(asked.presetName, "*.ico");
+
+    // The colour dialog opens at the resolved colour: a system colour is shown as it looks.
+    std::vector<gfx::Color> opened;
+    ui::setColourDialogAnswerer([&](gfx::Color initial) -> std::optional<gfx::Color> {
+        opened.push_back(initial);
+        return gfx::rgb(0x3A, 0x6E, 0xA5);
+    });
+    const auto chosen =
+        ui::runColourDialog(gfx::systemColor(gfx::SysColor::Window), "Точный цвет", &form_);
+    ui::setColourDialogAnswerer(nullptr);
+    EXPECT_EQ(chosen, std::optional<gfx::Color>(gfx::rgb(0x3A, 0x6E, 0xA5)));
+    EXPECT_EQ(opened,
+              (std::vector<gfx::Color>{gfx::resolve(gfx::systemColor(gfx::SysColor::Window))}));
 }
 
 }  // namespace
