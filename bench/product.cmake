@@ -13,7 +13,7 @@ if(TARGET app)
   target_link_libraries(bench_start_launcher PRIVATE app)
 
   add_executable(bench_startup ${CMAKE_CURRENT_LIST_DIR}/bench_startup.cpp)
-  target_link_libraries(bench_startup PRIVATE benchmark::benchmark)
+  target_include_directories(bench_startup PRIVATE ${PROJECT_SOURCE_DIR})
   target_compile_definitions(bench_startup PRIVATE
     VEPRON_START_BARE="$<TARGET_FILE:bench_start_bare>"
     VEPRON_START_LAUNCHER="$<TARGET_FILE:bench_start_launcher>")
