@@ -43,12 +43,37 @@ public:
     // Outside the picture nothing changes; a system colour is resolved first.
     void setPixel(int x, int y, Color c);
 
-    std::uint32_t* row(int y) { return pixels_.data() + static_cast<std::size_t>(y) * width_; }
+    // Handing out a row or the pixels for writing counts as changing them (see changed()).
+    std::uint32_t* row(int y) {
+        touch(0, y, width_, y + 1);
+        return pixels_.data() + static_cast<std::size_t>(y) * width_;
+    }
     const std::uint32_t* row(int y) const {
         return pixels_.data() + static_cast<std::size_t>(y) * width_;
     }
-    std::uint32_t* bits() { return pixels_.data(); }
+    std::uint32_t* bits() {
+        touch(0, 0, width_, height_);
+        return pixels_.data();
+    }
     const std::uint32_t* bits() const { return pixels_.data(); }
+
+    // A rectangle: left and top inclusive, right and bottom exclusive.
+    struct Area {
+        int left = 0;
+        int top = 0;
+        int right = 0;
+        int bottom = 0;
+        bool empty() const { return right <= left || bottom <= top; }
+        friend bool operator==(const Area&, const Area&) = default;
+    };
+    // The smallest rectangle holding every pixel changed since the last takeChanged() (a new or
+    // resized picture counts as changed all over), so that a view repaints only that part.
+    const Area& changed() const { return changed_; }
+    Area takeChanged() {
+        const Area a = changed_;
+        changed_ = {};
+        return a;
+    }
 
     // Drawing state: a solid pen of the given width, a solid brush and the current position.
     void setPen(Color c, int width = 1);
@@ -73,6 +98,19 @@ private:
     Bitmap(int width, int height, Color background, Unfilled);
     // The sizes a picture can hold: 0 x 0 for any other.
     static bool fits(int width, int height);
+    // Adds an area, already clipped to the picture, to changed().
+    void touch(int left, int top, int right, int bottom) {
+        if (right <= left || bottom <= top)
+            return;
+        if (changed_.empty()) {
+            changed_ = {left, top, right, bottom};
+            return;
+        }
+        changed_.left = left < changed_.left ? left : changed_.left;
+        changed_.top = top < changed_.top ? top : changed_.top;
+        changed_.right = right > changed_.right ? right : changed_.right;
+        changed_.bottom = bottom > changed_.bottom ? bottom : changed_.bottom;
+    }
 
     int width_ = 0;
     int height_ = 0;
@@ -83,6 +121,7 @@ private:
     Color brushColor_ = kWhite;
     int penX_ = 0;
     int penY_ = 0;
+    Area changed_;
 };
 
 // The pixels of a 1-pixel line from (x0, y0) to (x1, y1), end excluded, in drawing order.

@@ -19,12 +19,15 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override {
-        box_.painted();
+        box_.painted(event->region().contains(rect()));
         box_.painting.fire();
         QPainter p(this);
         const gfx::Bitmap& b = box_.bitmap();
-        if (!b.empty())
-            p.drawImage(event->rect().topLeft(), imageOf(b), event->rect());
+        if (b.empty())
+            return;
+        const QImage image = imageOf(b);
+        for (const QRect& r : event->region())
+            p.drawImage(r.topLeft(), image, r);
     }
     void resizeEvent(QResizeEvent*) override { box_.syncSize(); }
     void mousePressEvent(QMouseEvent* event) override {
@@ -80,12 +83,32 @@ void PaintBox::clear() {
     bitmap_.clear();
 }
 
+namespace {
+// Beyond this many separate areas per paint, one paint of the whole control costs less.
+constexpr int kMostAreas = 8;
+}  // namespace
+
 void PaintBox::refresh() {
-    // A hidden control gets a full paint when it is shown, so nothing is left pending for it.
-    if (repaintPending_ || !widget()->isVisible())
+    // A hidden control gets a whole paint when it is shown, so nothing is left pending for it.
+    if (wholePending_ || !widget()->isVisible())
         return;
-    repaintPending_ = true;
-    widget()->update();
+    const gfx::Bitmap::Area a = bitmap_.takeChanged();
+    if (a.empty())
+        return;
+    if (++areasPending_ > kMostAreas) {
+        wholePending_ = true;
+        widget()->update();
+        return;
+    }
+    widget()->update(a.left, a.top, a.right - a.left, a.bottom - a.top);
+}
+
+void PaintBox::painted(bool whole) {
+    areasPending_ = 0;
+    wholePending_ = false;
+    // What changed before a whole paint is shown by it.
+    if (whole)
+        bitmap_.takeChanged();
 }
 
 void PaintBox::syncSize() {

@@ -24,7 +24,7 @@ public:
 
     // Fills the bitmap with its background; the screen follows at the next repaint.
     void clear();
-    // Schedules a repaint from the bitmap.
+    // Schedules a repaint from the bitmap of what changed in it since the last refresh.
     void refresh();
 
     // Position of the last mouse event over the control, as signed 16-bit numbers.
@@ -42,14 +42,16 @@ public:
 
     // Used by the widget behind the control.
     void syncSize();
-    void painted() { repaintPending_ = false; }
+    // A paint of the given area is starting; `whole` when it covers the control.
+    void painted(bool whole);
     void setMouse(int x, int y);
 
 private:
     gfx::Bitmap bitmap_;
-    // A whole-control repaint is already asked for: a redraw refreshes once per cell, and
-    // asking again costs more than the flag.
-    bool repaintPending_ = false;
+    // Areas asked for since the last paint. A redraw refreshes once per cell: after a few areas
+    // the whole control is asked for, and further refreshes until the paint cost a flag test.
+    int areasPending_ = 0;
+    bool wholePending_ = false;
     std::int16_t mouseX_ = 0;
     std::int16_t mouseY_ = 0;
 };

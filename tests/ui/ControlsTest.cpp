@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QGuiApplication>
 #include <QLineEdit>
+#include <QPaintEvent>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTest>
 #include <QWidget>
@@ -136,6 +139,87 @@ TEST_F(Controls, PaintBoxKeepsItsBitmapAtItsSizeAndReportsTheMouse) {
     moveTo(box.widget(), 60, 200);  // beyond the control: not a move over it
     EXPECT_EQ(box.mouseX(), 11);
     EXPECT_EQ(events, (std::vector<std::string>{"move", "down 1", "up 1", "down 2", "up 2"}));
+}
+
+// Records the areas a widget is asked to paint.
+class PaintRegions : public QObject {
+public:
+    explicit PaintRegions(QWidget* w) : widget_(w) { w->installEventFilter(this); }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == widget_ && event->type() == QEvent::Paint)
+            regions.push_back(static_cast<QPaintEvent*>(event)->region());
+        return false;
+    }
+    // Handles events until no paint is pending; the regions painted meanwhile.
+    std::vector<QRegion> settle() {
+        regions.clear();
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
+        return regions;
+    }
+    std::vector<QRegion> regions;
+
+private:
+    QWidget* widget_;
+};
+
+// What the window shows where the box is, read back from the screen.
+gfx::Bitmap shownBy(ui::Form& form, ui::PaintBox& box) {
+    const QPoint at = box.widget()->mapTo(form.widget(), QPoint(0, 0));
+    const QImage screen = QGuiApplication::primaryScreen()
+                              ->grabWindow(form.widget()->winId(), at.x(), at.y(),
+                                           box.widget()->width(), box.widget()->height())
+                              .toImage()
+                              .convertToFormat(QImage::Format_RGB32);
+    gfx::Bitmap shown(screen.width(), screen.height());
+    for (int y = 0; y < screen.height(); ++y)
+        for (int x = 0; x < screen.width(); ++x)
+            shown.setPixel(x, y,
+                           gfx::rgb(qRed(screen.pixel(x, y)), qGreen(screen.pixel(x, y)),
+                                    qBlue(screen.pixel(x, y))));
+    return shown;
+}
+
+// A refresh repaints the part of the bitmap that changed since the last one, not the whole
+// control, and the screen then shows the whole bitmap as it is; past a few separate changes
+// before a paint, one paint of the whole control serves them all.
+TEST_F(Controls, PaintBoxRepaintsWhatChangedAndShowsTheBitmap) {
+    ui::PaintBox box(form_);
+    box.setBounds(5, 15, 120, 90);
+    box.widget()->show();  // the form is already showing
+    PaintRegions paints(box.widget());
+    paints.settle();
+    ASSERT_EQ(shownBy(form_, box), box.bitmap());
+
+    box.bitmap().setPen(gfx::rgb(1, 2, 3));
+    box.bitmap().setBrush(gfx::rgb(200, 10, 10));
+    box.bitmap().rectangle(32, 13, 49, 27);
+    box.refresh();
+    std::vector<QRegion> painted = paints.settle();
+    ASSERT_EQ(painted.size(), 1u);
+    EXPECT_EQ(painted[0], QRegion(32, 13, 17, 14));
+    EXPECT_EQ(shownBy(form_, box), box.bitmap());
+
+    // A change with no refresh of its own is shown by the next refresh.
+    box.bitmap().setPixel(100, 80, gfx::rgb(0, 90, 0));
+    box.bitmap().setPixel(3, 4, gfx::rgb(0, 0, 90));
+    box.refresh();
+    painted = paints.settle();
+    ASSERT_EQ(painted.size(), 1u);
+    EXPECT_EQ(painted[0].boundingRect(), QRect(3, 4, 98, 77));
+    EXPECT_EQ(shownBy(form_, box), box.bitmap());
+
+    for (int i = 0; i < 20; ++i) {
+        box.bitmap().setPixel(5 * i, i, gfx::rgb(i, 0, 0));
+        box.refresh();
+    }
+    painted = paints.settle();
+    ASSERT_EQ(painted.size(), 1u);
+    EXPECT_EQ(painted[0], QRegion(box.widget()->rect()));
+    EXPECT_EQ(shownBy(form_, box), box.bitmap());
+
+    box.refresh();  // nothing changed since
+    EXPECT_TRUE(paints.settle().empty());
 }
 
 TEST_F(Controls, PaintBoxReleaseOutsideStillEndsThePress) {
