@@ -1,5 +1,6 @@
 #include "editor/EditorWindow.h"
 
+#include "canvas/DirectCells.h"
 #include "editor/Glyphs.h"
 
 namespace editor {
@@ -252,6 +253,12 @@ void EditorWindow::joinModules() {
     redraw_.rows.connect(yField_.source());
     redraw_.picture.connect(picture);
     redraw_.currentColour.connect(currentColour);
+    // The links above paint each cell from exactly these, so the cells can be painted directly.
+    redraw_.setShortcut([this](std::int32_t columns, std::int32_t rows, gfx::Color& lastPixel) {
+        return canvas::paintCellsDirectly(&canvas_.bitmap(), &pictures_.bitmap(),
+                                          cellSize_.cellWidth(), cellSize_.cellHeight(), columns,
+                                          rows, lastPixel);
+    });
 
     tools_.toolGlyph.connect(toolImage_.loadPictureOperation());
     tools_.paintCell.connect(core::bind(painter_, &canvas::CellPainter::paint));
