@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPaintEvent>
 #include <QScreen>
 #include <QScrollBar>
+#include <QStatusBar>
 #include <QTest>
 #include <QWidget>
 #include <vector>
@@ -289,6 +291,46 @@ TEST_F(Controls, StatusBarSitsOnTheBottomEdgeAcrossTheForm) {
     form_.widget()->resize(500, 350);
     EXPECT_EQ(status.width(), 500);
     EXPECT_EQ(status.top() + status.height(), 350);
+}
+
+// The bar shows each text exactly as a plain label in a status bar shows it, including where a
+// longer text was before, while asking for less than the whole field to be repainted.
+TEST_F(Controls, StatusBarShowsItsTextAsALabelWouldAndRepaintsLittle) {
+    ui::StatusBar status(form_);
+    status.setFont("MS Sans Serif", 8);
+    status.widget()->show();
+    QWidget reference;
+    reference.resize(form_.widget()->size());
+    auto* bar = new QStatusBar(&reference);
+    bar->setSizeGripEnabled(true);
+    bar->setFont(status.widget()->font());
+    auto* label = new QLabel(bar);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    bar->addWidget(label, 1);
+    bar->setGeometry(status.widget()->geometry());
+    reference.show();
+    QWidget* field = status.widget()->findChild<QLabel*>();
+    ASSERT_NE(field, nullptr);
+    PaintRegions paints(field);
+    paints.settle();
+
+    for (const char* text :
+         {"(0 0)", "(255 219)", "(-1 3)", "", "(12 7)", "(1234567 -32768)", "(3 4)", "(3 4)"}) {
+        status.setText(text);
+        label->setText(text);
+        const std::vector<QRegion> painted = paints.settle();
+        EXPECT_EQ(status.text(), text);
+        for (const QRegion& r : painted)
+            EXPECT_LT(r.boundingRect().width(), field->width() / 2) << text;
+        const QPoint at = status.widget()->mapTo(form_.widget(), QPoint(0, 0));
+        const QImage shown = QGuiApplication::primaryScreen()
+                                 ->grabWindow(form_.widget()->winId(), at.x(), at.y(),
+                                              status.widget()->width(), status.widget()->height())
+                                 .toImage()
+                                 .convertToFormat(QImage::Format_RGB32);
+        const QImage expected = bar->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        EXPECT_EQ(shown, expected) << "showing \"" << text << "\"";
+    }
 }
 
 TEST_F(Controls, ImageControlCopiesOnlyBitmapValues) {
