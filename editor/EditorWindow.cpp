@@ -100,7 +100,6 @@ void EditorWindow::buildControls() {
     form_.setOuterGeometry(35, 105, 735, 513);
     form_.setCaption("Редактор иконок");
     form_.setColour(gfx::systemColor(gfx::SysColor::ButtonFace));
-    form_.setFont(kFont, 12, true);
     form_.useProgramIcon();
     form_.setCloseHandler([this] { return closing(); });
 
@@ -130,6 +129,10 @@ void EditorWindow::buildControls() {
     placeButton(undoButton_, 655, 465, 60, 20, "Undo", gfx::systemColor(gfx::SysColor::Window),
                 true);
     undoButton_.setStoredValue(core::Value::integer(0));
+
+    // Set after the controls' own fonts, which it then leaves alone: set first, it would lay out
+    // every text control in its bold face, loading that face at start for nothing.
+    form_.setFont(kFont, 12, true);
 
     // Every control must show whole above the status bar.
     form_.fitClientToControls(status_.barHeight() + 2);

@@ -4,6 +4,7 @@
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <algorithm>
+#include <utility>
 
 #include "ui/QtColour.h"
 
@@ -19,6 +20,23 @@ public:
         setSingleStep(1);
         setPageStep(32);
         setTracking(true);
+    }
+
+protected:
+    // A style sheet costs milliseconds to take effect, and the bars belong to a window built
+    // hidden at start: it takes effect when the bar is first shown, before its first paint.
+    void showEvent(QShowEvent* event) override {
+        if (!pendingSheet_.isEmpty())
+            setStyleSheet(std::exchange(pendingSheet_, QString()));
+        QScrollBar::showEvent(event);
+    }
+
+public:
+    void setSheet(const QString& sheet) {
+        if (isVisible())
+            setStyleSheet(sheet);
+        else
+            pendingSheet_ = sheet;
     }
 
 protected:
@@ -39,6 +57,7 @@ protected:
 
 private:
     ScrollBar& bar_;
+    QString pendingSheet_;
 };
 
 }  // namespace
@@ -59,7 +78,7 @@ void ScrollBar::setTrackColour(gfx::Color c) {
     // A style sheet is the one portable way to colour the track; it then has to describe the
     // arrows and the thumb too. The arrows are drawn as border triangles.
     const QString face = toQColor(gfx::systemColor(gfx::SysColor::ButtonFace)).name();
-    widget()->setStyleSheet(
+    static_cast<ScrollBarWidget*>(widget())->setSheet(
         QStringLiteral(
             "QScrollBar:horizontal { background: %1; height: 10px; margin: 0 10px 0 10px;"
             " border: none; }"

@@ -247,6 +247,28 @@ TEST_F(Controls, NothingIsFiredWhileDeliveryIsOff) {
     EXPECT_EQ(clicks, 1);
 }
 
+// The track shows its colour whether it was set before the bar was first shown (as the
+// editor's bars are, built hidden) or while it is showing.
+TEST_F(Controls, ScrollBarTrackShowsItsColour) {
+    ui::Form hidden;
+    hidden.setOuterGeometry(10, 10, 300, 100);
+    ui::ScrollBar early(hidden);
+    early.setBounds(12, 20, 175, 10);
+    early.setTrackColour(gfx::rgb(255, 0, 0));
+    hidden.show();
+    ui::ScrollBar late(form_);
+    late.setBounds(12, 150, 175, 10);
+    late.widget()->show();
+    late.setTrackColour(gfx::rgb(0, 0, 255));
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+    // Far right of the track, clear of the thumb at position 0 and of the arrows.
+    const QImage e = early.widget()->grab().toImage();
+    const QImage l = late.widget()->grab().toImage();
+    EXPECT_EQ(e.pixelColor(150, 5), QColor(255, 0, 0));
+    EXPECT_EQ(l.pixelColor(150, 5), QColor(0, 0, 255));
+}
+
 TEST_F(Controls, ScrollBarReportsEveryStepAndTheEndButNotSilentMoves) {
     ui::ScrollBar bar(form_);
     bar.setBounds(12, 150, 175, 10);
