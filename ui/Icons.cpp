@@ -2,6 +2,9 @@
 
 #include <png.h>
 
+#include <cstring>
+#include <vector>
+
 #include <QImage>
 #include <QPixmap>
 
@@ -12,23 +15,53 @@ namespace ui {
 namespace {
 
 // The embedded PNG decoded with libpng, which Qt itself loads: asking Qt to decode it would
-// look through every image format plugin at start and load several of them.
+// look through every image format plugin at start and load several of them. Samples are taken
+// as stored, with no gamma or colour conversion, as Qt's reader takes them.
+struct Source {
+    std::span<const std::uint8_t> bytes;
+    std::size_t at = 0;
+};
+
+void readFromSource(png_structp png, png_bytep out, png_size_t n) {
+    auto* source = static_cast<Source*>(png_get_io_ptr(png));
+    if (n > source->bytes.size() - source->at)
+        png_error(png, "truncated");
+    std::memcpy(out, source->bytes.data() + source->at, n);
+    source->at += n;
+}
+
 QImage decodePng(std::span<const std::uint8_t> bytes) {
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size()))
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    if (png == nullptr)
         return {};
-    // Blue, green, red, alpha in memory: a 32-bit ARGB word on little-endian machines.
-    image.format =
-        QSysInfo::ByteOrder == QSysInfo::LittleEndian ? PNG_FORMAT_BGRA : PNG_FORMAT_ARGB;
-    QImage out(static_cast<int>(image.width), static_cast<int>(image.height),
-               QImage::Format_ARGB32);
-    if (out.isNull() ||
-        !png_image_finish_read(&image, nullptr, out.bits(),
-                               static_cast<png_int_32>(out.bytesPerLine()), nullptr)) {
-        png_image_free(&image);
-        return {};
+    png_infop info = png_create_info_struct(png);
+    Source source{bytes};
+    QImage out;
+    if (info != nullptr && setjmp(png_jmpbuf(png)) == 0) {
+        png_set_read_fn(png, &source, readFromSource);
+        png_read_info(png, info);
+        png_set_expand(png);
+        png_set_strip_16(png);
+        png_set_gray_to_rgb(png);
+        png_set_add_alpha(png, 0xFF, PNG_FILLER_AFTER);
+        // Blue, green, red, alpha in memory: a 32-bit ARGB word on little-endian machines.
+        if (QSysInfo::ByteOrder == QSysInfo::LittleEndian)
+            png_set_bgr(png);
+        else
+            png_set_swap_alpha(png);
+        png_set_interlace_handling(png);
+        png_read_update_info(png, info);
+        QImage image(static_cast<int>(png_get_image_width(png, info)),
+                     static_cast<int>(png_get_image_height(png, info)), QImage::Format_ARGB32);
+        if (!image.isNull()) {
+            std::vector<png_bytep> rows(static_cast<std::size_t>(image.height()));
+            for (int y = 0; y < image.height(); ++y)
+                rows[static_cast<std::size_t>(y)] = image.scanLine(y);
+            png_read_image(png, rows.data());
+            out = image;
+        }
     }
+    png_destroy_read_struct(&png, info != nullptr ? &info : nullptr, nullptr);
     return out;
 }
 

@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPaintEvent>
+#include <QPixmap>
 #include <QScreen>
 #include <QScrollBar>
 #include <QStatusBar>
@@ -12,11 +13,13 @@
 #include <vector>
 
 #include "core/Delivery.h"
+#include "resources/Resources.h"
 #include "tests/support/MouseEvents.h"
 #include "ui/Button.h"
 #include "ui/Dialogs.h"
 #include "ui/Edit.h"
 #include "ui/Form.h"
+#include "ui/Icons.h"
 #include "ui/ImageControl.h"
 #include "ui/Label.h"
 #include "ui/PaintBox.h"
@@ -249,6 +252,25 @@ TEST_F(Controls, NothingIsFiredWhileDeliveryIsOff) {
 
 // The track shows its colour whether it was set before the bar was first shown (as the
 // editor's bars are, built hidden) or while it is showing.
+// The program icon holds the embedded pictures at 16, 32 and 48 pixels, pixel for pixel as
+// Qt's own PNG reader gives them as pixmaps, transparency included.
+TEST(ProgramIcon, HoldsTheEmbeddedPicturesAsDecoded) {
+    const QIcon icon = ui::programIcon();
+    const std::vector<std::pair<const char*, int>> sizes = {
+        {"LUMO16", 16}, {"LUMO32", 32}, {"LUMO48", 48}};
+    ASSERT_EQ(icon.availableSizes().size(), sizes.size());
+    for (const auto& [name, side] : sizes) {
+        const auto bytes = resources::find(name);
+        QPixmap decoded;
+        ASSERT_TRUE(decoded.loadFromData(bytes.data(), static_cast<uint>(bytes.size()), "PNG"));
+        const QImage expected = decoded.toImage();
+        const QImage shown = icon.pixmap(side, side).toImage();
+        EXPECT_EQ(shown.convertToFormat(QImage::Format_ARGB32),
+                  expected.convertToFormat(QImage::Format_ARGB32))
+            << name;
+    }
+}
+
 TEST_F(Controls, ScrollBarTrackShowsItsColour) {
     ui::Form hidden;
     hidden.setOuterGeometry(10, 10, 300, 100);
