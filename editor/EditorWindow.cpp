@@ -107,6 +107,10 @@ void EditorWindow::buildControls() {
     canvas_.setBackground(gfx::kWhite);
     canvas_.clear();
     canvas_.setCrosshairCursor();
+    // The grid is drawn at the cell size, which the canvas reads to keep it even on screen.
+    canvas_.setGridSteps([this] {
+        return std::pair{cellSize_.cellWidth().toInteger(), cellSize_.cellHeight().toInteger()};
+    });
 
     placeField(yField_, 190);
     placeField(xField_, 160);

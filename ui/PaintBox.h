@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <utility>
 
 #include "core/Link.h"
 #include "gfx/Bitmap.h"
@@ -21,6 +23,10 @@ public:
     void setBounds(int left, int top, int width, int height) override;
     void setSize(int width, int height);
     void setCrosshairCursor();
+    // The grid the bitmap is drawn on (column and row steps; below 2 none), read when it is
+    // shown at a fractional screen scale so that its lines stay even.
+    void setGridSteps(std::function<std::pair<int, int>()> steps) { gridSteps_ = std::move(steps); }
+    std::pair<int, int> gridSteps() const { return gridSteps_ ? gridSteps_() : std::pair{0, 0}; }
 
     // Fills the bitmap with its background; the screen follows at the next repaint.
     void clear();
@@ -50,6 +56,7 @@ private:
     gfx::Bitmap bitmap_;
     // Areas asked for since the last paint. A redraw refreshes once per cell: after a few areas
     // the whole control is asked for, and further refreshes until the paint cost a flag test.
+    std::function<std::pair<int, int>()> gridSteps_;
     int areasPending_ = 0;
     bool wholePending_ = false;
     std::int16_t mouseX_ = 0;
