@@ -49,7 +49,7 @@ protected:
     }
 };
 
-TEST_F(Scale, GridStaysEvenAndExactAtWholeScales) {
+TEST_F(Scale, GridStaysEvenAtAnyScaleAndExactAtWholeOnes) {
     const qreal ratio = editor_.form().widget()->devicePixelRatioF();
     ASSERT_GT(ratio, 1.0) << "run with QT_SCALE_FACTOR above 1";
     // A few black cells, so that squares and their outlines are on the canvas too.
