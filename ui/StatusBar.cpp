@@ -1,10 +1,15 @@
 #include "ui/StatusBar.h"
 
 #include <QEvent>
+#include <QGlyphRun>
 #include <QLabel>
 #include <QPainter>
+#include <QRawFont>
+
 #include <QStatusBar>
 #include <QStyle>
+#include <cmath>
+#include <map>
 
 namespace ui {
 
@@ -53,10 +58,16 @@ public:
     const QString& shown() const { return text_; }
 
 protected:
+    void changeEvent(QEvent* event) override {
+        if (event->type() == QEvent::FontChange)
+            prepared_ = false;
+        QLabel::changeEvent(event);
+    }
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
-        style()->drawItemText(&p, contentsRect(), flags(), palette(), isEnabled(), text_,
-                              foregroundRole());
+        if (!drawGlyphs(p))
+            style()->drawItemText(&p, contentsRect(), flags(), palette(), isEnabled(), text_,
+                                  foregroundRole());
     }
 
 private:
@@ -80,7 +91,66 @@ private:
         return QRect(r.left() - m, r.top(), width + 2 * m, r.height()) & rect();
     }
 
+    // The texts shown are made of a few characters: their glyphs are looked up once and laid
+    // side by side, which is what laying the text out comes to for them, without shaping it.
+    bool drawGlyphs(QPainter& p) {
+        if (text_.isEmpty() || !isEnabled())
+            return text_.isEmpty();
+        if (!prepared_) {
+            prepared_ = true;
+            glyphFont_ = font();
+            raw_ = QRawFont::fromFont(glyphFont_);
+            const QString alphabet = QStringLiteral("0123456789()- ");
+            const QList<quint32> indexes = raw_.glyphIndexesForString(alphabet);
+            const QList<QPointF> advances = raw_.advancesForGlyphIndexes(indexes);
+            glyphs_.clear();
+            for (int i = 0; i < alphabet.size() && i < indexes.size() && i < advances.size(); ++i)
+                glyphs_[alphabet[i]] = {indexes[i], advances[i].x()};
+            // A face that kerns any pair of them is left to the text layout.
+            QString pairs;
+            qreal sum = 0;
+            for (const QChar a : alphabet)
+                for (const QChar b : alphabet) {
+                    pairs += a;
+                    pairs += b;
+                    sum += glyphs_[a].advance + glyphs_[b].advance;
+                }
+            if (std::abs(QFontMetricsF(glyphFont_).horizontalAdvance(pairs) - sum) > 1e-3)
+                glyphs_.clear();
+        }
+        QList<quint32> indexes;
+        QList<QPointF> positions;
+        qreal x = 0;
+        for (const QChar c : text_) {
+            const auto g = glyphs_.find(c);
+            if (g == glyphs_.end() || g->second.index == 0)
+                return false;
+            indexes.push_back(g->second.index);
+            positions.push_back(QPointF(x, 0));
+            x += g->second.advance;
+        }
+        QGlyphRun run;
+        run.setRawFont(raw_);
+        run.setGlyphIndexes(indexes);
+        run.setPositions(positions);
+        const QRect r = contentsRect();
+        const QFontMetricsF metrics(glyphFont_);
+        const qreal height = metrics.ascent() + metrics.descent();
+        const qreal y = r.top() + (r.height() - height) / 2 + metrics.ascent();
+        p.setPen(palette().color(QPalette::Active, foregroundRole()));
+        p.drawGlyphRun(QPointF(r.left(), y), run);
+        return true;
+    }
+
+    struct Glyph {
+        quint32 index = 0;
+        qreal advance = 0;
+    };
     QString text_;
+    bool prepared_ = false;
+    QFont glyphFont_;
+    QRawFont raw_;
+    std::map<QChar, Glyph> glyphs_;
 };
 
 }  // namespace
