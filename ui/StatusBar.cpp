@@ -53,6 +53,8 @@ public:
             return;
         const QRect was = area(text_);
         text_ = text;
+        // What a label would give assistive tools as its text.
+        setAccessibleName(text_);
         update(was.united(area(text_)));
     }
     const QString& shown() const { return text_; }

@@ -364,6 +364,7 @@ TEST_F(Controls, StatusBarShowsItsTextAsALabelWouldAndRepaintsLittle) {
         label->setText(text);
         const std::vector<QRegion> painted = paints.settle();
         EXPECT_EQ(status.text(), text);
+        EXPECT_EQ(field->accessibleName().toStdString(), text);
         for (const QRegion& r : painted)
             EXPECT_LT(r.boundingRect().width(), field->width() / 2) << text;
         const QPoint at = status.widget()->mapTo(form_.widget(), QPoint(0, 0));
