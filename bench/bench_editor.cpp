@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -230,24 +231,34 @@ void comparePencilMove() {
     settle();
     std::size_t next = 0;
     constexpr int kMoves = 16;
-    auto moves = [&](bool whole) {
-        return [&, whole] {
+    // As well, the status field the way a label with new text asks for it: all of it again,
+    // and the bar laid out again.
+    QWidget* field = editor.statusBar().widget()->findChild<QLabel*>();
+    enum class Repaint { Changed, WholeCanvas, AsBefore };
+    auto moves = [&](Repaint repaint) {
+        return [&, repaint] {
             QElapsedTimer timer;
             timer.start();
             for (int m = 0; m < kMoves; ++m) {
                 sendMove(canvas, cells[next]);
                 next = (next + 1) % cells.size();
-                if (whole) {
+                if (repaint != Repaint::Changed) {
                     canvas->update();
                     picture->update();
+                }
+                if (repaint == Repaint::AsBefore && field != nullptr) {
+                    field->update();
+                    field->updateGeometry();
                 }
                 waitForPaint(paints, "a move was never painted");
             }
             return static_cast<double>(timer.nsecsElapsed()) * 1e-9 / kMoves;
         };
     };
-    bench::compare("one pencil move with its repaint", "changed cell", moves(false), "whole canvas",
-                   moves(true), 41, 0.25);
+    bench::compare("one pencil move with its repaint", "changed cell", moves(Repaint::Changed),
+                   "whole canvas", moves(Repaint::WholeCanvas), 81, 0.25);
+    bench::compare("one pencil move with its repaint", "changed cell", moves(Repaint::Changed),
+                   "whole canvas and status field", moves(Repaint::AsBefore), 81);
     QTest::mouseRelease(canvas, Qt::LeftButton, {}, cells[0]);
     settle();
     const gfx::Bitmap& shown = editor.picturePanel().bitmap();
