@@ -60,7 +60,7 @@ void Bitmap::resize(int width, int height) {
     } catch (const std::bad_alloc&) {
         pixels_ = {};
         width_ = height_ = 0;
-        changed_ = {};
+        changed_.area = {};
         return;
     }
     const int keepW = std::min(width, width_);
@@ -71,7 +71,7 @@ void Bitmap::resize(int width, int height) {
     pixels_ = std::move(grown);
     width_ = width;
     height_ = height;
-    changed_ = {};
+    changed_.area = {};
     touch(0, 0, width_, height_);
 }
 

@@ -66,12 +66,19 @@ public:
         bool empty() const { return right <= left || bottom <= top; }
         friend bool operator==(const Area&, const Area&) = default;
     };
-    // The smallest rectangle holding every pixel changed since the last takeChanged() (a new or
-    // resized picture counts as changed all over), so that a view repaints only that part.
-    const Area& changed() const { return changed_; }
+    // The smallest rectangle holding every pixel changed since the last takeChanged(), so that
+    // a view repaints only that part. A new, resized, copied or moved picture counts as changed
+    // all over.
+    Area changed() const {
+        const Area& a = changed_.area;
+        if (a.empty())
+            return {};
+        return {a.left < 0 ? 0 : a.left, a.top < 0 ? 0 : a.top, a.right > width_ ? width_ : a.right,
+                a.bottom > height_ ? height_ : a.bottom};
+    }
     Area takeChanged() {
-        const Area a = changed_;
-        changed_ = {};
+        const Area a = changed();
+        changed_.area = {};
         return a;
     }
 
@@ -102,15 +109,32 @@ private:
     void touch(int left, int top, int right, int bottom) {
         if (right <= left || bottom <= top)
             return;
-        if (changed_.empty()) {
-            changed_ = {left, top, right, bottom};
+        Area& a = changed_.area;
+        if (a.empty()) {
+            a = {left, top, right, bottom};
             return;
         }
-        changed_.left = left < changed_.left ? left : changed_.left;
-        changed_.top = top < changed_.top ? top : changed_.top;
-        changed_.right = right > changed_.right ? right : changed_.right;
-        changed_.bottom = bottom > changed_.bottom ? bottom : changed_.bottom;
+        a.left = left < a.left ? left : a.left;
+        a.top = top < a.top ? top : a.top;
+        a.right = right > a.right ? right : a.right;
+        a.bottom = bottom > a.bottom ? bottom : a.bottom;
     }
+    // Whatever a copy or a move brings is new to whoever shows the picture it lands in.
+    struct ChangedArea {
+        static constexpr Area kAll{0, 0, 1 << 30, 1 << 30};
+        Area area;
+        ChangedArea() = default;
+        ChangedArea(const ChangedArea&) : area(kAll) {}
+        ChangedArea(ChangedArea&&) noexcept : area(kAll) {}
+        ChangedArea& operator=(const ChangedArea&) {
+            area = kAll;
+            return *this;
+        }
+        ChangedArea& operator=(ChangedArea&&) noexcept {
+            area = kAll;
+            return *this;
+        }
+    };
 
     int width_ = 0;
     int height_ = 0;
@@ -121,7 +145,7 @@ private:
     Color brushColor_ = kWhite;
     int penX_ = 0;
     int penY_ = 0;
-    Area changed_;
+    ChangedArea changed_;
 };
 
 // The pixels of a 1-pixel line from (x0, y0) to (x1, y1), end excluded, in drawing order.

@@ -3,6 +3,7 @@
 #include <functional>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "gfx/Bitmap.h"
@@ -50,6 +51,20 @@ TEST(ChangedArea, EachOperationReportsWhatItWrote) {
         {"fill", [](Bitmap& b) { b.fill(kBlack); }, {0, 0, 20, 10}},
         {"row handed out", [](Bitmap& b) { b.row(6)[2] = 0; }, {0, 6, 20, 7}},
         {"resize", [](Bitmap& b) { b.resize(8, 12); }, {0, 0, 8, 12}},
+        {"assigned a copy",
+         [](Bitmap& b) {
+             Bitmap other(20, 10, kBlack);
+             other.takeChanged();
+             b = other;
+         },
+         {0, 0, 20, 10}},
+        {"assigned a smaller picture",
+         [](Bitmap& b) {
+             Bitmap other(4, 3, kBlack);
+             other.takeChanged();
+             b = std::move(other);
+         },
+         {0, 0, 4, 3}},
     };
     for (const Case& c : cases) {
         Bitmap b(20, 10);
@@ -58,6 +73,10 @@ TEST(ChangedArea, EachOperationReportsWhatItWrote) {
         EXPECT_EQ(b.changed(), c.expected) << c.what;
         EXPECT_TRUE(b.takeChanged() == c.expected && b.changed().empty()) << c.what;
     }
+    Bitmap original(6, 5);
+    original.takeChanged();
+    const Bitmap copy = original;
+    EXPECT_EQ(copy.changed(), (Area{0, 0, 6, 5})) << "a copy is new to whoever shows it";
 }
 
 // Random drawing between takes: every pixel that differs from the picture as it was at the last
