@@ -47,8 +47,10 @@ bool MainWindow::closing() {
 }
 
 int runProgram(int argc, char** argv) {
-    ui::Application application(argc, argv);
+    // Qt takes its own options (-reverse, -style ...) out of argv; the rule looks at the command
+    // line as the user typed it.
     const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
+    ui::Application application(argc, argv);
     if (firstArgument(arguments) == kInfoArgument) {
         ui::showMessage(ui::MessageKind::Plain, "Zentro Info", "Сделано в Zentro.");
         return 0;

@@ -34,7 +34,9 @@ set(CPACK_PACKAGE_DESCRIPTION "Vepron paints pictures of up to 256 x 220 pixels 
 grid with a pencil or a line tool, picks colours from a spectrum, colour bars
 or swatches, undoes the last step, saves the picture as a Windows icon (white
 pixels transparent) and loads BMP, ICO, PCX and JPEG files into it.")
-# dpkg-shlibdeps (dpkg-dev) turns the libraries the program links into package dependencies.
+# dpkg-shlibdeps (dpkg-dev) turns the libraries the program links into package dependencies; Qt's
+# own Russian texts, which the program loads at start, are a package of their own.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-translations-l10n")
 
 include(CPack)

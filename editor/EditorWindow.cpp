@@ -64,8 +64,7 @@ ui::FileDialogSettings fileDialog(ui::FileDialogSettings::Mode mode, const char*
 }  // namespace
 
 EditorWindow::EditorWindow(ui::Form& owner)
-    : owner_(owner),
-      form_(&owner),
+    : form_(&owner),
       pencilGlyph_(loadGlyph("BITMAP2")),
       lineGlyph_(loadGlyph("BITMAP3")),
       pictures_(form_),
@@ -84,8 +83,10 @@ EditorWindow::EditorWindow(ui::Form& owner)
       toolImage_(form_),
       tools_(pencilGlyph_, lineGlyph_),
       undoButton_(form_),
-      saveDialog_(fileDialog(ui::FileDialogSettings::Mode::Save, "Save Dialog"), &owner_),
-      openDialog_(fileDialog(ui::FileDialogSettings::Mode::Open, "Open Dialog"), &owner_) {
+      // The dialogs belong to the editor: the window manager stacks them over it, and the
+      // focus comes back to it when they close.
+      saveDialog_(fileDialog(ui::FileDialogSettings::Mode::Save, "Save Dialog"), &form_),
+      openDialog_(fileDialog(ui::FileDialogSettings::Mode::Open, "Open Dialog"), &form_) {
     buildControls();
     ports_.addEventInput("Open", core::bind(*this, &EditorWindow::open));
     ports_.addEventInput("DrawPicture", core::bind(*this, &EditorWindow::drawPicture));
@@ -191,8 +192,11 @@ void EditorWindow::joinCanvasInput() {
     canvas_.mouseMove.connect(moveSteps_.input());
     canvas_.mouseUp.connect(core::bind(pressLatch_, &canvas::PressLatch::clear));
 
-    pressSteps_.output(1).connect(core::bind(undo_, &canvas::UndoStore::press));
-    pressSteps_.output(2).connect(core::bind(pressLatch_, &canvas::PressLatch::toggle));
+    // A press first locates its own cell: after a redraw or a dialog closing over the canvas
+    // the last move's cell is far from the mouse.
+    pressSteps_.output(1).connect(core::bind(locator_, &canvas::CellLocator::locate));
+    pressSteps_.output(2).connect(core::bind(undo_, &canvas::UndoStore::press));
+    pressSteps_.output(3).connect(core::bind(pressLatch_, &canvas::PressLatch::toggle));
     moveSteps_.output(1).connect(core::bind(locator_, &canvas::CellLocator::locate));
     moveSteps_.output(2).connect(core::bind(pressLatch_, &canvas::PressLatch::resend));
     moveSteps_.output(3).connect(core::bind(tools_, &canvas::DrawingTools::mouseMove));

@@ -86,7 +86,6 @@ private:
     void joinFiles();
     void showError(core::Value& message);
 
-    ui::Form& owner_;
     ui::Form form_;
     ui::Form* reactivate_ = nullptr;
 
@@ -127,7 +126,7 @@ private:
     canvas::CellSize cellSize_;
     core::FanOut gridSteps_{2};
     core::FanOut clearSteps_{2};
-    core::FanOut pressSteps_{2};
+    core::FanOut pressSteps_{3};
     core::FanOut moveSteps_{3};
     canvas::PressLatch pressLatch_;
     TextFormatter statusFormatter_{"(%1 %2)"};

@@ -1,9 +1,44 @@
 #include "editor/FileNodes.h"
 
+#include <cerrno>
+
 #include "core/Rules.h"
 #include "formats/LoadPicture.h"
 
 namespace editor {
+
+namespace {
+
+// Why a file could not be written, as the user would say it.
+std::string plainReason(int error) {
+    switch (error) {
+        case EACCES:
+        case EPERM:
+            return "нет права писать в эту папку или в этот файл";
+        case ENOENT:
+        case ENOTDIR:
+            return "такой папки нет";
+        case EISDIR:
+            return "под этим именем уже есть папка";
+        case ENOSPC:
+        case EDQUOT:
+            return "на диске не осталось места";
+        case EROFS:
+            return "диск открыт только для чтения";
+        case ENAMETOOLONG:
+            return "имя слишком длинное";
+        case EIO:
+            return "диск сообщил об ошибке при записи";
+        default:
+            return "система отказала в записи (ошибка " + std::to_string(error) + ")";
+    }
+}
+
+std::string notWritten(const std::string& path, const std::string& reason) {
+    return "Файл «" + path + "» не записан: " + reason + ".";
+}
+
+}  // namespace
 
 void FileDialogNode::execute(core::Value&) {
     if (auto path = ui::runFileDialog(settings_, owner_))
@@ -19,10 +54,16 @@ void IconMaker::makeIcon(core::Value& incoming) {
 
 void IconMaker::saveIcon(core::Value& incoming) {
     const std::string path = incoming.toText();
+    // A picture of 0 columns or rows gives no icon; the file is then left as it is, and no
+    // empty file appears where there was none.
+    if (icon_.empty()) {
+        saveFailed.fire(
+            core::Value::text(notWritten(path, "в картинке нет ни одной точки, X или Y равно 0")));
+        return;
+    }
     const formats::WriteResult result = formats::WriteIconsToFile({&icon_, 1}, path);
     if (!result.ok)
-        saveFailed.fire(
-            core::Value::text("Не удалось записать файл \"" + path + "\": " + result.message));
+        saveFailed.fire(core::Value::text(notWritten(path, plainReason(result.error))));
 }
 
 void PictureFileReader::load(core::Value& incoming) {

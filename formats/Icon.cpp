@@ -312,8 +312,8 @@ bool WriteIconsToStream(std::span<const Icon> icons, Stream& stream) {
 
 namespace {
 
-std::string describe(const std::string& what, const std::filesystem::path& path, int error) {
-    return what + " " + path.string() + ": " + std::strerror(error);
+WriteResult failure(const std::string& what, const std::filesystem::path& path, int error) {
+    return {false, what + " " + path.string() + ": " + std::strerror(error), error};
 }
 
 }  // namespace
@@ -339,7 +339,7 @@ WriteResult WriteIconsToFile(std::span<const Icon> icons, const std::string& pat
     struct stat existing {};
     const bool exists = ::stat(target.c_str(), &existing) == 0;
     if (exists && !S_ISREG(existing.st_mode))
-        return {false, describe("Cannot replace", target, EISDIR)};
+        return failure("Cannot replace", target, EISDIR);
 
     static std::atomic<unsigned> counter{0};
     fs::path temporary;
@@ -352,7 +352,7 @@ WriteResult WriteIconsToFile(std::span<const Icon> icons, const std::string& pat
             break;
     }
     if (fd < 0)
-        return {false, describe("Cannot create a file beside", target, errno)};
+        return failure("Cannot create a file beside", target, errno);
     if (exists)
         ::fchmod(fd, existing.st_mode & 07777);
     ::close(fd);
@@ -360,7 +360,7 @@ WriteResult WriteIconsToFile(std::span<const Icon> icons, const std::string& pat
     auto fail = [&](const std::string& what, int error) {
         std::error_code ignored;
         fs::remove(temporary, ignored);
-        return WriteResult{false, describe(what, target, error)};
+        return failure(what, target, error);
     };
     FileStream file(temporary.string(), FileStream::Mode::Write);
     if (!file.ok())

@@ -57,6 +57,8 @@ bool WriteIconsToStream(std::span<const Icon> icons, Stream& stream);
 struct WriteResult {
     bool ok = false;
     std::string message;
+    // The system's error number behind a failure, 0 when there is none (nothing to write).
+    int error = 0;
 };
 
 // Writes the icons to a temporary file beside `path`, then renames it over `path`, so a failed

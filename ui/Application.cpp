@@ -2,7 +2,11 @@
 
 #include <QApplication>
 #include <QFont>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QPalette>
+#include <QTranslator>
+#include <cmath>
 #include <memory>
 
 #include "gfx/Color.h"
@@ -10,6 +14,40 @@
 #include "ui/QtColour.h"
 
 namespace ui {
+
+namespace {
+
+// Qt's own texts (file dialogs, questions, buttons) in Russian, like the program's.
+void speakRussian() {
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    const QLocale russian(QLocale::Russian, QLocale::Russia);
+    QLocale::setDefault(russian);
+    auto* translator = new QTranslator(QCoreApplication::instance());
+    if (translator->load(russian, QStringLiteral("qtbase"), QStringLiteral("_"),
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(translator);
+    else
+        delete translator;
+}
+
+// Relative luminance as the web's contrast rules define it.
+double luminance(const QColor& c) {
+    auto linear = [](int v) {
+        const double s = v / 255.0;
+        return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(c.red()) + 0.7152 * linear(c.green()) + 0.0722 * linear(c.blue());
+}
+
+// At least the 3 : 1 asked of lines and other graphics beside their background.
+bool contrastsWithWhite(const QColor& c) {
+    return 1.05 / (luminance(c) + 0.05) >= 3.0;
+}
+
+}  // namespace
 
 Application::Application(int& argc, char** argv) {
     if (!QApplication::instance())
@@ -26,6 +64,7 @@ Application::Application(int& argc, char** argv) {
     // Every control asks for that face at 8 points; as the default font it is also what
     // controls use before their own font is set, so only one face is loaded at start.
     QApplication::setFont(controlFont(kControlFontFamily, kControlFontPoints));
+    speakRussian();
     refreshSystemColours();
 }
 
@@ -36,7 +75,13 @@ void Application::refreshSystemColours() {
     auto set = [](gfx::SysColor s, const QColor& c) {
         gfx::setSysColorValue(static_cast<int>(s), fromQColor(c));
     };
-    set(gfx::SysColor::InfoText, p.color(QPalette::ToolTipText));
+    // The grid is drawn in this colour on the always-white canvas: a dark theme's light tooltip
+    // text would hide it, so the classic black stays where the theme's colour does not show.
+    const QColor infoText = p.color(QPalette::ToolTipText);
+    if (contrastsWithWhite(infoText))
+        set(gfx::SysColor::InfoText, infoText);
+    else
+        gfx::setSysColorValue(static_cast<int>(gfx::SysColor::InfoText), gfx::kBlack);
     set(gfx::SysColor::Window, p.color(QPalette::Base));
     set(gfx::SysColor::ButtonFace, p.color(QPalette::Button));
 }

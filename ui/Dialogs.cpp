@@ -3,7 +3,12 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemModel>
 #include <QMessageBox>
+#include <QRegularExpression>
+#include <QSortFilterProxyModel>
+#include <algorithm>
+#include <vector>
 
 #include "ui/Form.h"
 
@@ -40,37 +45,121 @@ void showMessage(MessageKind kind, const std::string& title, const std::string& 
                     owner ? owner->widget() : nullptr);
     box.setWindowModality(owner ? Qt::WindowModal : Qt::ApplicationModal);
     box.exec();
+    if (owner)
+        owner->activate();
 }
+
+namespace {
+
+bool hasWildcard(const QString& name) {
+    return name.contains(u'*') || name.contains(u'?');
+}
+
+// Files whose names match one of the patterns typed into the name box ("*.ico", or several
+// separated by ";"); folders always stay listed, so the user can still move between them.
+class PatternFilter final : public QSortFilterProxyModel {
+public:
+    explicit PatternFilter(QObject* parent) : QSortFilterProxyModel(parent) {}
+
+    void setPatterns(const QString& patterns) {
+        patterns_.clear();
+        for (const QString& p : patterns.split(u';', Qt::SkipEmptyParts))
+            patterns_.emplace_back(QRegularExpression::wildcardToRegularExpression(p.trimmed()),
+                                   QRegularExpression::CaseInsensitiveOption);
+        invalidateFilter();
+    }
+
+protected:
+    bool filterAcceptsRow(int row, const QModelIndex& parent) const override {
+        auto* files = qobject_cast<QFileSystemModel*>(sourceModel());
+        if (!files || patterns_.empty())
+            return true;
+        const QModelIndex index = files->index(row, 0, parent);
+        if (files->isDir(index))
+            return true;
+        const QString name = files->fileName(index);
+        return std::any_of(patterns_.begin(), patterns_.end(),
+                           [&](const QRegularExpression& re) { return re.match(name).hasMatch(); });
+    }
+
+private:
+    std::vector<QRegularExpression> patterns_;
+};
+
+// Qt's own file dialog, on every desktop alike: a name with a wildcard in it (the preset
+// "*.ico") filters the list, as in the classic dialogs, and is never a file to write or read.
+class FileDialog final : public QFileDialog {
+public:
+    FileDialog(const FileDialogSettings& s, Form* owner)
+        : QFileDialog(owner ? owner->widget() : nullptr, QString::fromStdString(s.title),
+                      QDir(QString::fromStdString(s.folder)).absolutePath()),
+          settings_(s) {
+        setOption(QFileDialog::DontUseNativeDialog);
+        filter_ = new PatternFilter(this);
+        setProxyModel(filter_);
+        // The one entry of the type list shows its description alone.
+        setOption(QFileDialog::HideNameFilterDetails);
+        setNameFilter(QString::fromStdString(s.filterName) + QStringLiteral(" (*)"));
+        setDefaultSuffix(QString());
+        const bool save = s.mode == FileDialogSettings::Mode::Save;
+        setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+        setFileMode(QFileDialog::AnyFile);
+        setOption(QFileDialog::DontConfirmOverwrite, !(save && s.confirmReplace));
+        const QString preset = QString::fromStdString(s.presetName);
+        if (hasWildcard(preset))
+            filter_->setPatterns(preset);
+        selectFile(preset);
+    }
+
+    void accept() override {
+        const QStringList files = selectedFiles();
+        if (files.isEmpty())
+            return;
+        const QFileInfo chosen(files.constFirst());
+        if (hasWildcard(chosen.fileName())) {
+            if (chosen.absoluteDir() != directory() && chosen.absoluteDir().exists())
+                setDirectory(chosen.absolutePath());
+            filter_->setPatterns(chosen.fileName());
+            selectFile(chosen.fileName());
+            return;
+        }
+        if (settings_.mode == FileDialogSettings::Mode::Save && settings_.folderMustExist &&
+            !chosen.absoluteDir().exists()) {
+            QMessageBox::critical(this, QString::fromStdString(settings_.title),
+                                  QStringLiteral("Папки «%1» нет.")
+                                      .arg(QDir::toNativeSeparators(chosen.absolutePath())));
+            return;
+        }
+        QFileDialog::accept();
+    }
+
+private:
+    FileDialogSettings settings_;
+    PatternFilter* filter_;
+};
+
+}  // namespace
 
 std::optional<std::string> runFileDialog(const FileDialogSettings& s, Form* owner) {
     if (fileDialogAnswerer())
         return fileDialogAnswerer()(s);
 
-    QFileDialog dialog(owner ? owner->widget() : nullptr, QString::fromStdString(s.title),
-                       QDir(QString::fromStdString(s.folder)).absolutePath());
-    dialog.setNameFilter(QString::fromStdString(s.filterName) + QStringLiteral(" (*)"));
-    dialog.setDefaultSuffix(QString());
-    const bool save = s.mode == FileDialogSettings::Mode::Save;
-    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setOption(QFileDialog::DontConfirmOverwrite, !(save && s.confirmReplace));
-    dialog.selectFile(QString::fromStdString(s.presetName));
-    for (;;) {
-        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-            return std::nullopt;
-        const QString path = dialog.selectedFiles().constFirst();
-        if (save && s.folderMustExist && !QFileInfo(path).absoluteDir().exists()) {
-            showMessage(
-                MessageKind::Error, s.title,
-                "The folder does not exist: " + QFileInfo(path).absolutePath().toStdString(),
-                owner);
-            continue;
+    std::optional<std::string> chosen;
+    {
+        FileDialog dialog(s, owner);
+        if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) {
+            const QString path = dialog.selectedFiles().constFirst();
+            // The dialog changes the current folder to the chosen one, so the next dialog
+            // opened at "." starts there.
+            QDir::setCurrent(QFileInfo(path).absolutePath());
+            chosen = path.toStdString();
         }
-        // The dialog changes the current folder to the chosen one, so the next dialog opened
-        // at "." starts there.
-        QDir::setCurrent(QFileInfo(path).absolutePath());
-        return path.toStdString();
     }
+    // The window the dialog was opened from gets the focus back, whatever the window manager
+    // would choose.
+    if (owner)
+        owner->activate();
+    return chosen;
 }
 
 }  // namespace ui

@@ -10,7 +10,8 @@ class Form;
 
 enum class MessageKind { Plain, Error };
 
-// A modal message box with one OK button; Plain shows no icon, Error the error icon.
+// A modal message box with one OK button; Plain shows no icon, Error the error icon. The owner
+// gets the focus back.
 void showMessage(MessageKind kind, const std::string& title, const std::string& text,
                  Form* owner = nullptr);
 
@@ -28,8 +29,8 @@ struct FileDialogSettings {
     bool folderMustExist = false;
 };
 
-// Shows the platform's file dialog (its native one where there is one); the chosen path, or
-// nothing when cancelled.
+// Shows the file dialog; the chosen path, or nothing when cancelled. A name with a wildcard
+// ("*.ico") filters the list and never closes the dialog. The owner gets the focus back.
 std::optional<std::string> runFileDialog(const FileDialogSettings& settings, Form* owner);
 
 // Test seams: while set, these answer instead of any modal loop.

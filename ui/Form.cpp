@@ -2,10 +2,17 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QShortcut>
 #include <QWidget>
 #include <algorithm>
+#include <vector>
+
+#ifdef VEPRON_X11
+#include <xcb/xcb.h>
+#endif
 
 #include "ui/Icons.h"
 
@@ -22,6 +29,10 @@ class FormWidget final : public QWidget {
 public:
     FormWidget(Form& form, QWidget* owner) : QWidget(owner, Qt::Window), form_(form) {}
 
+    // The form's own key sequences win over a control's use of the same keys (an edit field's
+    // text undo on Ctrl+Z).
+    std::vector<QKeySequence> shortcuts;
+
 protected:
     void closeEvent(QCloseEvent* event) override {
         if (form_.closeRequested())
@@ -33,6 +44,58 @@ protected:
 private:
     Form& form_;
 };
+
+// Declines a control's claim on a key sequence its form has a shortcut for, so the shortcut
+// runs wherever the focus is in the form.
+class ShortcutKeeper final : public QObject {
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::ShortcutOverride)
+            return false;
+        auto* w = qobject_cast<QWidget*>(watched);
+        auto* form = w ? dynamic_cast<FormWidget*>(w->window()) : nullptr;
+        if (!form)
+            return false;
+        const QKeySequence pressed(static_cast<QKeyEvent*>(event)->keyCombination());
+        if (std::find(form->shortcuts.begin(), form->shortcuts.end(), pressed) ==
+            form->shortcuts.end())
+            return false;
+        event->ignore();
+        return true;
+    }
+};
+
+void keepShortcuts() {
+    static ShortcutKeeper* keeper = nullptr;
+    if (keeper)
+        return;
+    keeper = new ShortcutKeeper;
+    keeper->setParent(QCoreApplication::instance());
+    QCoreApplication::instance()->installEventFilter(keeper);
+    QObject::connect(keeper, &QObject::destroyed, [] { keeper = nullptr; });
+}
+
+// The window manager keeps an owned window above its owner only when told that it is one. Qt
+// tells it for dialogs and tool windows alone, and those kinds would lose the minimise and
+// maximise boxes, so the editor says it itself. Qt drops the hint on every show.
+void markOwned(QWidget* window, QWidget* owner) {
+#ifdef VEPRON_X11
+    if (QGuiApplication::platformName() != QLatin1String("xcb") || !owner || !owner->windowHandle())
+        return;
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
+    if (!connection)
+        return;
+    const auto ownerId = static_cast<xcb_window_t>(owner->winId());
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE,
+                        static_cast<xcb_window_t>(window->winId()), XCB_ATOM_WM_TRANSIENT_FOR,
+                        XCB_ATOM_WINDOW, 32, 1, &ownerId);
+    xcb_flush(connection);
+#else
+    (void)window;
+    (void)owner;
+#endif
+}
 
 std::vector<Form*>& allForms() {
     static std::vector<Form*> forms;
@@ -93,6 +156,8 @@ void Form::useProgramIcon() {
 
 void Form::show() {
     widget()->show();
+    if (owner_)
+        markOwned(widget(), owner_->widget());
 }
 void Form::hide() {
     widget()->hide();
@@ -100,6 +165,8 @@ void Form::hide() {
 
 void Form::activate() {
     widget()->show();
+    if (owner_)
+        markOwned(widget(), owner_->widget());
     widget()->raise();
     widget()->activateWindow();
     QApplication::setActiveWindow(widget());
@@ -130,7 +197,10 @@ bool Form::closeRequested() {
 }
 
 void Form::addShortcut(const std::string& keys, std::function<void()> action) {
-    auto* shortcut = new QShortcut(QKeySequence(QString::fromStdString(keys)), widget());
+    const QKeySequence sequence(QString::fromStdString(keys));
+    static_cast<FormWidget*>(widget())->shortcuts.push_back(sequence);
+    keepShortcuts();
+    auto* shortcut = new QShortcut(sequence, widget());
     shortcut->setContext(Qt::WindowShortcut);
     QObject::connect(shortcut, &QShortcut::activated, widget(), std::move(action));
 }

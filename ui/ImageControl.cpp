@@ -13,7 +13,9 @@ namespace {
 
 class ImageWidget final : public QWidget {
 public:
-    ImageWidget(ImageControl& control, QWidget* parent) : QWidget(parent), control_(control) {}
+    ImageWidget(ImageControl& control, QWidget* parent) : QWidget(parent), control_(control) {
+        setFocusPolicy(Qt::ClickFocus);
+    }
 
 protected:
     void paintEvent(QPaintEvent*) override {
@@ -26,9 +28,12 @@ protected:
         p.drawImage(rect(), imageOf(b));
     }
     void mousePressEvent(QMouseEvent* event) override {
+        const int button = buttonNumber(event->button());
+        if (button < 0)
+            return;
         const QPoint pos = event->position().toPoint();
         control_.setPress(pos.x(), pos.y());
-        control_.mouseDown.fire(core::Value::integer(buttonNumber(event->button())));
+        control_.mouseDown.fire(core::Value::integer(button));
     }
 
 private:

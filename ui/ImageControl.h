@@ -30,7 +30,8 @@ public:
     int pressX() const { return pressX_; }
     int pressY() const { return pressY_; }
 
-    // Fired on a press of any button with the button number (0 left, 1 right, 2 middle).
+    // Fired on a press of the left, right or middle button with its number (0, 1, 2); other
+    // buttons are not presses.
     core::EventLink mouseDown;
 
     // Used by the widget behind the control.

@@ -20,6 +20,8 @@ public:
     PaintBoxWidget(PaintBox& box, QWidget* parent) : QWidget(parent), box_(box) {
         setAttribute(Qt::WA_OpaquePaintEvent);
         setMouseTracking(true);
+        // A click leaves no button holding the focus, where Space or Enter would press it.
+        setFocusPolicy(Qt::ClickFocus);
     }
 
 protected:
@@ -42,9 +44,15 @@ protected:
     }
     void resizeEvent(QResizeEvent*) override { box_.syncSize(); }
     void mousePressEvent(QMouseEvent* event) override {
+        // Only left, right and middle count. While one is held the control keeps the mouse, so
+        // a second button pressed beyond its edges arrives here too, and is no press over it.
+        const int button = buttonNumber(event->button());
         const QPoint pos = event->position().toPoint();
+        if (button < 0 || !rect().contains(pos))
+            return;
+        pressed_ |= 1u << button;
         box_.setMouse(pos.x(), pos.y());
-        box_.mouseDown.fire(core::Value::integer(buttonNumber(event->button())));
+        box_.mouseDown.fire(core::Value::integer(button));
     }
     void mouseMoveEvent(QMouseEvent* event) override {
         // While a button is held the control keeps the mouse; moves beyond its edges are not
@@ -56,10 +64,15 @@ protected:
         box_.mouseMove.fire(core::Value::integer(heldButtonNumber(event->buttons())));
     }
     void mouseReleaseEvent(QMouseEvent* event) override {
+        // Only the release of a button whose press counted.
+        const int button = buttonNumber(event->button());
+        if (button < 0 || (pressed_ & (1u << button)) == 0)
+            return;
+        pressed_ &= ~(1u << button);
         const QPoint pos = event->position().toPoint();
         if (rect().contains(pos))
             box_.setMouse(pos.x(), pos.y());
-        box_.mouseUp.fire(core::Value::integer(buttonNumber(event->button())));
+        box_.mouseUp.fire(core::Value::integer(button));
     }
 
 private:
@@ -105,6 +118,7 @@ private:
     qreal mapRatio_ = 0;
     std::pair<int, int> mapSteps_;
     QSize mapScreen_;
+    unsigned pressed_ = 0;
 };
 
 }  // namespace

@@ -37,8 +37,9 @@ public:
     std::int16_t mouseX() const { return mouseX_; }
     std::int16_t mouseY() const { return mouseY_; }
 
-    // Button numbers: 0 left, 1 right, 2 middle. A press over the control keeps the mouse until
-    // the release, so mouseUp follows every mouseDown wherever the button is let go.
+    // Button numbers: 0 left, 1 right, 2 middle; other buttons are neither pressed nor released.
+    // A press over the control keeps the mouse until the release, so mouseUp follows every
+    // mouseDown wherever the button is let go; a press beyond the control's edges is none.
     core::EventLink mouseDown;
     // Carries the single held button (or -1); fired for moves over the control.
     core::EventLink mouseMove;

@@ -10,7 +10,9 @@ namespace ui {
 
 class PanelWidget final : public QWidget {
 public:
-    PanelWidget(Panel& panel, QWidget* parent) : QWidget(parent), panel_(panel) {}
+    PanelWidget(Panel& panel, QWidget* parent) : QWidget(parent), panel_(panel) {
+        setFocusPolicy(Qt::ClickFocus);
+    }
 
 protected:
     void paintEvent(QPaintEvent*) override {
@@ -25,8 +27,10 @@ protected:
                        QString::fromStdString(panel_.caption_));
         }
         if (panel_.bevel_) {
-            const QRect r = rect().adjusted(panel_.border_, panel_.border_, -panel_.border_ - 1,
-                                            -panel_.border_ - 1);
+            // The black lines lie on the bevel's outermost pixels (QRect's right and bottom are
+            // the last pixels inside).
+            const QRect r =
+                rect().adjusted(panel_.border_, panel_.border_, -panel_.border_, -panel_.border_);
             p.setPen(Qt::white);
             p.drawLine(r.topLeft(), r.topRight());
             p.drawLine(r.topLeft(), r.bottomLeft());
@@ -36,7 +40,9 @@ protected:
         }
     }
     void mousePressEvent(QMouseEvent* event) override {
-        panel_.mouseDown.fire(core::Value::integer(buttonNumber(event->button())));
+        const int button = buttonNumber(event->button());
+        if (button >= 0)
+            panel_.mouseDown.fire(core::Value::integer(button));
     }
 
 private:

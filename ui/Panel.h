@@ -23,7 +23,8 @@ public:
     int border() const { return border_; }
     const std::string& caption() const { return caption_; }
 
-    // Fired on a press of any mouse button with the button number (0 left, 1 right, 2 middle).
+    // Fired on a press of the left, right or middle button with its number (0, 1, 2); other
+    // buttons are not presses.
     core::EventLink mouseDown;
 
 protected:

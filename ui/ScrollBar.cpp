@@ -2,7 +2,10 @@
 
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <algorithm>
 #include <utility>
 
@@ -40,6 +43,20 @@ public:
     }
 
 protected:
+    // The style sheet that colours the track cannot draw a triangle, so the arrows are painted
+    // here: a black triangle pointing away from the track in each arrow button.
+    void paintEvent(QPaintEvent* event) override {
+        QScrollBar::paintEvent(event);
+        QStyleOptionSlider option;
+        initStyleOption(&option);
+        QPainter p(this);
+        const QRect left = style()->subControlRect(QStyle::CC_ScrollBar, &option,
+                                                   QStyle::SC_ScrollBarSubLine, this);
+        const QRect right = style()->subControlRect(QStyle::CC_ScrollBar, &option,
+                                                    QStyle::SC_ScrollBarAddLine, this);
+        drawArrow(p, left, -1);
+        drawArrow(p, right, 1);
+    }
     void sliderChange(SliderChange change) override {
         QScrollBar::sliderChange(change);
         if (change == SliderValueChange && !bar_.silent())
@@ -56,6 +73,19 @@ protected:
     }
 
 private:
+    // A triangle kArrowDepth columns deep, its tip toward `direction` (-1 left, 1 right).
+    static void drawArrow(QPainter& p, const QRect& button, int direction) {
+        if (button.isEmpty())
+            return;
+        const QPoint centre = button.center();
+        const int base = centre.x() - direction * (kArrowDepth / 2);
+        for (int i = 0; i < kArrowDepth; ++i) {
+            const int half = kArrowDepth - 1 - i;
+            p.fillRect(base + direction * i, centre.y() - half, 1, 2 * half + 1, Qt::black);
+        }
+    }
+    static constexpr int kArrowDepth = 3;
+
     ScrollBar& bar_;
     QString pendingSheet_;
 };
@@ -76,7 +106,7 @@ void ScrollBar::setPositionSilently(int position) {
 
 void ScrollBar::setTrackColour(gfx::Color c) {
     // A style sheet is the one portable way to colour the track; it then has to describe the
-    // arrows and the thumb too. The arrows are drawn as border triangles.
+    // arrows and the thumb too; the arrow triangles are painted by the widget.
     const QString face = toQColor(gfx::systemColor(gfx::SysColor::ButtonFace)).name();
     static_cast<ScrollBarWidget*>(widget())->setSheet(
         QStringLiteral(
@@ -90,12 +120,8 @@ void ScrollBar::setTrackColour(gfx::Color c) {
             " width: 8px; subcontrol-position: right; subcontrol-origin: margin; }"
             "QScrollBar::sub-line:horizontal { background: %2; border: 1px outset white;"
             " width: 8px; subcontrol-position: left; subcontrol-origin: margin; }"
-            "QScrollBar::right-arrow:horizontal { width: 0; height: 0;"
-            " border-left: 3px solid black; border-top: 3px solid transparent;"
-            " border-bottom: 3px solid transparent; }"
-            "QScrollBar::left-arrow:horizontal { width: 0; height: 0;"
-            " border-right: 3px solid black; border-top: 3px solid transparent;"
-            " border-bottom: 3px solid transparent; }")
+            "QScrollBar::right-arrow:horizontal, QScrollBar::left-arrow:horizontal {"
+            " width: 0; height: 0; border: none; background: none; image: none; }")
             .arg(toQColor(c).name(), face));
 }
 

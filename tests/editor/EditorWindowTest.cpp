@@ -1,8 +1,10 @@
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "tests/editor/EditorFixture.h"
+#include "ui/Dialogs.h"
 
 namespace {
 
@@ -160,3 +162,56 @@ TEST_F(EditorTest, ClosingOnlyHidesAndKeepsTheState) {
 }
 
 }  // namespace
+
+namespace {
+
+int nonWhiteCount(const gfx::Bitmap& picture) {
+    int n = 0;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            n += picture.pixel(x, y) != gfx::kWhite;
+    return n;
+}
+
+}  // namespace
+
+TEST_F(EditorTest, AClickOnTheCanvasLeavesNoButtonForSpaceOrEnterToPress) {
+    for (ui::Button* button : {&editor_.clearButton(), &editor_.applyButton()}) {
+        QTest::mouseClick(button->widget(), Qt::LeftButton);
+        ASSERT_EQ(QApplication::focusWidget(), button->widget());
+        QTest::mouseClick(canvasWidget(), Qt::LeftButton, {}, QPoint(6 * 16 + 8, 3 * 13 + 6));
+        ASSERT_EQ(nonWhiteCount(picture()), 1);
+        EXPECT_EQ(QApplication::focusWidget(), canvasWidget());
+        for (Qt::Key key : {Qt::Key_Space, Qt::Key_Return, Qt::Key_Enter})
+            QTest::keyClick(QApplication::focusWidget(), key);
+        EXPECT_EQ(nonWhiteCount(picture()), 1);
+        editor_.clearButton().click();
+    }
+}
+
+TEST_F(EditorTest, TheEditorsKeysActWhereverTheFocusIs) {
+    std::vector<std::string> dialogs;
+    ui::setFileDialogAnswerer([&](const ui::FileDialogSettings& s) {
+        dialogs.push_back(s.title);
+        return std::optional<std::string>();
+    });
+    for (ui::DigitEdit* field : {&editor_.yField(), &editor_.xField()}) {
+        // Typed text gives the field an undo history of its own, which must not take the key.
+        setField(*field, "16");
+        moveToCell(2, 2);
+        testing_support::click(canvasWidget(), 2 * 16 + 8, 2 * 13 + 6);
+        ASSERT_EQ(nonWhiteCount(picture()), 1);
+        auto* line = static_cast<QLineEdit*>(field->widget());
+        line->setFocus();
+        ASSERT_EQ(QApplication::focusWidget(), line);
+        QTest::keyClick(line, Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(nonWhiteCount(picture()), 0);
+        EXPECT_EQ(field->text(), "16");
+        QTest::keyClick(line, Qt::Key_S, Qt::ControlModifier);
+        QTest::keyClick(line, Qt::Key_O, Qt::ControlModifier);
+        setField(*field, "32");
+    }
+    ui::setFileDialogAnswerer(nullptr);
+    EXPECT_EQ(dialogs, (std::vector<std::string>{"Save Dialog", "Open Dialog", "Save Dialog",
+                                                 "Open Dialog"}));
+}

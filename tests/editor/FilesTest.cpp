@@ -221,19 +221,44 @@ TEST_F(Files, AnAllWhitePictureIsAllTransparent) {
         }
 }
 
-TEST_F(Files, AFailedSaveIsReportedAndKeepsTheOldFile) {
-    const fs::path missing = dir_ / "no-such-folder" / "x.ico";
-    answer_ = missing.string();
-    editor_.saveButton().click();
-    ASSERT_EQ(errors_.size(), 1u);
-    EXPECT_NE(errors_[0].find(missing.string()), std::string::npos) << errors_[0];
-    EXPECT_FALSE(fs::exists(missing));
-
+TEST_F(Files, AFailedSaveSaysInRussianWhichFileAndWhyAndKeepsTheOldFile) {
     // A folder in the way of the file: the save fails and the folder stays as it was.
     fs::create_directories(dir_ / "taken.ico" / "inside");
-    save("taken.ico");
-    EXPECT_EQ(errors_.size(), 2u);
+    const struct {
+        fs::path target;
+        const char* reason;
+    } cases[] = {
+        {dir_ / "no-such-folder" / "x.ico", "такой папки нет"},
+        {dir_ / "taken.ico", "под этим именем уже есть папка"},
+    };
+    for (const auto& c : cases) {
+        errors_.clear();
+        answer_ = c.target.string();
+        editor_.saveButton().click();
+        ASSERT_EQ(errors_.size(), 1u) << c.target;
+        // The file is named once, the reason follows in words.
+        EXPECT_EQ(errors_[0], "Файл «" + c.target.string() + "» не записан: " + c.reason + ".");
+    }
+    EXPECT_FALSE(fs::exists(dir_ / "no-such-folder"));
     EXPECT_TRUE(fs::is_directory(dir_ / "taken.ico" / "inside"));
+}
+
+TEST_F(Files, AnEmptyPictureWritesNoFileAndKeepsAnOldOne) {
+    const fs::path old = save("old.ico");
+    const std::vector<std::uint8_t> before = bytesOf(old);
+    ASSERT_EQ(before.size(), 4286u);
+    for (const char* x : {"0", ""}) {
+        errors_.clear();
+        setFields(x, "32");
+        applyResolution();
+        ASSERT_EQ(picture().width(), 0);
+        EXPECT_FALSE(fs::exists(save("new.ico"))) << "X \"" << x << "\"";
+        save("old.ico");
+        EXPECT_EQ(bytesOf(old), before);
+        ASSERT_EQ(errors_.size(), 2u);
+        EXPECT_EQ(errors_[0], "Файл «" + (dir_ / "new.ico").string() +
+                                  "» не записан: в картинке нет ни одной точки, X или Y равно 0.");
+    }
 }
 
 TEST_F(Files, ALargerBmpFillsThePictureFromItsTopLeftCorner) {

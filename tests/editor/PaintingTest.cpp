@@ -67,6 +67,53 @@ TEST_F(Painting, AReleaseOutsideTheCanvasEndsTheStroke) {
     EXPECT_EQ(nonWhite(picture()), (std::vector<std::pair<int, int>>{{1, 1}}));
 }
 
+TEST_F(Painting, APressLocatesItsOwnCellWhereNoMoveHasBeen) {
+    moveToCell(2, 2);
+    press();
+    release();
+    // The undo redraws the grid, which leaves the located cell at the bottom right; the next
+    // press comes with no move before it, as after a dialog closed over the canvas.
+    editor_.undoButton().click();
+    ASSERT_TRUE(nonWhite(picture()).empty());
+    testing_support::click(canvasWidget(), 6 * 16 + 8, 3 * 13 + 6);
+    EXPECT_EQ(nonWhite(picture()), (std::vector<std::pair<int, int>>{{6, 3}}));
+    EXPECT_EQ(editor_.statusBar().text(), "(6 3)");
+}
+
+TEST_F(Painting, OnlyTheLeftRightAndMiddleButtonsCount) {
+    const core::Value toolBefore = editor_.drawingTools().tool();
+    moveToCell(1, 1);
+    for (Qt::MouseButton b : {Qt::BackButton, Qt::ForwardButton, Qt::ExtraButton3}) {
+        press(b);
+        release(b);
+        testing_support::click(editor_.toolImage().widget(), 5, 5, b);
+        testing_support::click(editor_.colourPicker().whiteSwatch().widget(), 3, 3, b);
+    }
+    EXPECT_TRUE(nonWhite(picture()).empty());
+    EXPECT_EQ(editor_.drawingTools().tool().toInteger(), toolBefore.toInteger());
+    EXPECT_TRUE(editor_.colourPicker().currentColour().isNull());
+
+    press(Qt::MiddleButton);
+    release(Qt::MiddleButton);
+    EXPECT_EQ(nonWhite(picture()), (std::vector<std::pair<int, int>>{{1, 1}}));
+}
+
+TEST_F(Painting, ASecondButtonBeyondTheCanvasIsNoPressOnIt) {
+    moveToCell(1, 1);
+    press();
+    // The canvas keeps the mouse while the left button is held, so the second button's press
+    // and release beyond its edge arrive at the canvas.
+    using testing_support::sendMouse;
+    sendMouse(canvasWidget(), QEvent::MouseButtonPress, QPoint(600, 100), Qt::RightButton,
+              Qt::LeftButton | Qt::RightButton);
+    sendMouse(canvasWidget(), QEvent::MouseButtonRelease, QPoint(600, 100), Qt::RightButton,
+              Qt::LeftButton);
+    moveToCell(3, 1, Qt::LeftButton);
+    release();
+    moveToCell(5, 1);
+    EXPECT_EQ(nonWhite(picture()), (std::vector<std::pair<int, int>>{{1, 1}, {3, 1}}));
+}
+
 TEST_F(Painting, ThePickedColourFillsTheCell) {
     core::Value brown = core::Value::integer(gfx::rgb(86, 52, 18));
     editor_.colourPicker().setColour(brown);

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QGuiApplication>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPaintEvent>
+#include <QPalette>
 #include <QPixmap>
 #include <QScreen>
 #include <QScrollBar>
@@ -15,6 +18,7 @@
 #include "core/Delivery.h"
 #include "resources/Resources.h"
 #include "tests/support/MouseEvents.h"
+#include "ui/Application.h"
 #include "ui/Button.h"
 #include "ui/Dialogs.h"
 #include "ui/Edit.h"
@@ -23,6 +27,7 @@
 #include "ui/ImageControl.h"
 #include "ui/Label.h"
 #include "ui/PaintBox.h"
+#include "ui/Panel.h"
 #include "ui/ScrollBar.h"
 #include "ui/StatusBar.h"
 
@@ -437,3 +442,79 @@ TEST_F(Controls, DialogSeamsAnswerInsteadOfModalLoops) {
 }
 
 }  // namespace
+
+namespace {
+
+// Black pixels of each column of `image` between columns `from` and `to` (exclusive).
+std::vector<int> blackPerColumn(const QImage& image, int from, int to) {
+    std::vector<int> out;
+    for (int x = from; x < to; ++x) {
+        int n = 0;
+        for (int y = 0; y < image.height(); ++y)
+            n += image.pixelColor(x, y) == QColor(Qt::black);
+        if (n > 0)
+            out.push_back(n);
+    }
+    return out;
+}
+
+}  // namespace
+
+TEST_F(Controls, PanelBevelsLieOnTheOutermostPixels) {
+    const QColor face(212, 208, 200);
+    for (int border : {0, 1}) {
+        ui::Panel panel(form_);
+        panel.setBounds(0, 0, 20, 10);
+        panel.setColour(gfx::rgb(212, 208, 200));
+        panel.setBorder(border);
+        const QImage image = panel.widget()->grab().toImage();
+        const int right = 19 - border, bottom = 9 - border;
+        EXPECT_EQ(image.pixelColor(border, border), QColor(Qt::white)) << border;
+        EXPECT_EQ(image.pixelColor(right, bottom), QColor(Qt::black)) << border;
+        EXPECT_EQ(image.pixelColor(right, 5), QColor(Qt::black)) << border;
+        EXPECT_EQ(image.pixelColor(10, bottom), QColor(Qt::black)) << border;
+        EXPECT_EQ(image.pixelColor(right - 1, bottom - 1), face) << border;
+        if (border) {
+            EXPECT_EQ(image.pixelColor(19, 9), face);
+        }
+    }
+}
+
+TEST_F(Controls, ScrollBarArrowsAreTrianglesPointingOutwards) {
+    ui::ScrollBar bar(form_);
+    bar.setBounds(0, 0, 175, 10);
+    bar.setTrackColour(gfx::rgb(255, 0, 0));
+    const QImage image = bar.widget()->grab().toImage();
+    // Each arrow button is 10 pixels wide; the tip is the column with one black pixel.
+    EXPECT_EQ(blackPerColumn(image, 0, 10), (std::vector<int>{1, 3, 5}));
+    EXPECT_EQ(blackPerColumn(image, 165, 175), (std::vector<int>{5, 3, 1}));
+}
+
+TEST(SystemColours, TheGridColourIsThePalettesOnlyWhereItShowsOnWhite) {
+    const QPalette saved = QApplication::palette();
+    const struct {
+        QColor tooltipText;
+        gfx::Color expected;
+    } cases[] = {
+        {QColor(255, 255, 255), gfx::kBlack},      // a dark theme's white text
+        {QColor(220, 220, 220), gfx::kBlack},      // light grey: hardly seen on white
+        {QColor(0, 0, 128), gfx::rgb(0, 0, 128)},  // navy: taken as it is
+        {QColor(118, 118, 118), gfx::rgb(118, 118, 118)},
+    };
+    for (const auto& c : cases) {
+        QPalette p = saved;
+        p.setColor(QPalette::ToolTipText, c.tooltipText);
+        QApplication::setPalette(p);
+        ui::Application::refreshSystemColours();
+        EXPECT_EQ(gfx::sysColorValue(static_cast<int>(gfx::SysColor::InfoText)), c.expected)
+            << c.tooltipText.name().toStdString();
+    }
+    QApplication::setPalette(saved);
+    ui::Application::refreshSystemColours();
+}
+
+TEST(Translations, QtsOwnTextsAreRussian) {
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel").toStdString(), "Отмена");
+    EXPECT_EQ(QCoreApplication::translate("QFileDialog", "File &name:").toStdString(),
+              "&Имя файла:");
+}

@@ -1,0 +1,295 @@
+"""Drives a real program on a real X server: Xvfb with a free display, openbox as the window
+manager, xdotool as the user's hands and screenshots read back for pixels.
+
+    with Session() as s:
+        s.launch([program])
+        launcher = s.wait_window("Вепрон")
+        s.click(launcher, 24 + 55, 385 + 15)
+
+Every process the session starts dies with it: on leaving the `with` block, on a signal, and,
+through the kernel's parent-death signal, when the test process itself is killed.
+"""
+
+import ctypes
+import os
+import select
+import shutil
+import signal
+import subprocess
+import tempfile
+import time
+
+from PIL import ImageGrab
+
+DEFAULT_TIMEOUT = 20.0
+POLL_INTERVAL = 0.05
+
+_PR_SET_PDEATHSIG = 1
+_libc = ctypes.CDLL(None, use_errno=True)
+
+
+def _die_with_parent():
+    _libc.prctl(_PR_SET_PDEATHSIG, signal.SIGKILL)
+
+
+class Timeout(AssertionError):
+    pass
+
+
+def wait_until(condition, what, timeout=DEFAULT_TIMEOUT):
+    """Polls `condition` until it answers something true and returns that answer."""
+    deadline = time.monotonic() + timeout
+    while True:
+        answer = condition()
+        if answer:
+            return answer
+        if time.monotonic() > deadline:
+            raise Timeout("timed out after %.0f s waiting for %s" % (timeout, what))
+        time.sleep(POLL_INTERVAL)
+
+
+class Session:
+    """One X server with its window manager, and the programs started in it."""
+
+    def __init__(self, screen="1024x768x24", env=None):
+        self.screen = screen
+        self.extra_env = dict(env or {})
+        self.processes = []
+        self.home = None
+        self.display = None
+        self._old_handlers = {}
+        self._geometry = {}
+
+    # --- lifetime -------------------------------------------------------------------------
+
+    def __enter__(self):
+        for sig in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP):
+            self._old_handlers[sig] = signal.signal(sig, self._on_signal)
+        try:
+            self.start()
+        except BaseException:
+            self.close()
+            raise
+        return self
+
+    def __exit__(self, *exc):
+        self.close()
+        for sig, handler in self._old_handlers.items():
+            signal.signal(sig, handler)
+        return False
+
+    def _on_signal(self, signum, frame):
+        self.close()
+        raise SystemExit(128 + signum)
+
+    def start(self):
+        self.home = tempfile.mkdtemp(prefix="vepron-desktop-")
+        self.workdir = os.path.join(self.home, "work")
+        os.makedirs(self.workdir)
+        read_end, write_end = os.pipe()
+        xvfb = self._spawn(
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", self.screen, "-nolisten", "tcp",
+             "-noreset"], pass_fds=(write_end,), env=os.environ.copy(), stderr=self._log("xvfb"))
+        os.close(write_end)
+        number = b""
+        deadline = time.monotonic() + DEFAULT_TIMEOUT
+        while not number.endswith(b"\n"):
+            if xvfb.poll() is not None:
+                raise RuntimeError("Xvfb ended with %s before it named its display" % xvfb.returncode)
+            left = deadline - time.monotonic()
+            if left <= 0:
+                raise Timeout("Xvfb did not name its display")
+            ready, _, _ = select.select([read_end], [], [], left)
+            if ready:
+                chunk = os.read(read_end, 64)
+                if not chunk:
+                    break
+                number += chunk
+        os.close(read_end)
+        self.display = ":" + number.decode().strip()
+        self._spawn(["openbox", "--sm-disable"], env=self.env(), stderr=self._log("openbox"))
+        wait_until(self._window_manager_running, "the window manager")
+
+    def close(self):
+        for process in reversed(self.processes):
+            if process.poll() is None:
+                process.terminate()
+        for process in reversed(self.processes):
+            try:
+                process.wait(timeout=5)
+            except subprocess.TimeoutExpired:
+                process.kill()
+                process.wait()
+        self.processes = []
+        if self.home:
+            shutil.rmtree(self.home, ignore_errors=True)
+            self.home = None
+
+    def env(self, extra=None):
+        env = {
+            "PATH": os.environ.get("PATH", "/usr/bin:/bin"),
+            "DISPLAY": self.display,
+            "HOME": self.home,
+            "XDG_CONFIG_HOME": os.path.join(self.home, ".config"),
+            "XDG_CACHE_HOME": os.path.join(self.home, ".cache"),
+            "XDG_DATA_HOME": os.path.join(self.home, ".local", "share"),
+            "XDG_RUNTIME_DIR": self.home,
+            "LANG": "C.UTF-8",
+            "QT_QPA_PLATFORM": "xcb",
+        }
+        for name in ("ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"):
+            if name in os.environ:
+                env[name] = os.environ[name]
+        env.update(self.extra_env)
+        env.update(extra or {})
+        return env
+
+    def _log(self, name):
+        # The servers' own chatter (displays already taken by others, the end of the
+        # connection) goes to a file in the session's folder, which goes with it.
+        return open(os.path.join(self.home, name + ".log"), "wb")
+
+    def _spawn(self, argv, env, cwd=None, pass_fds=(), stdout=subprocess.DEVNULL, stderr=None):
+        process = subprocess.Popen(argv, env=env, cwd=cwd, pass_fds=pass_fds,
+                                   stdin=subprocess.DEVNULL, stdout=stdout,
+                                   stderr=stderr, preexec_fn=_die_with_parent)
+        if stderr is not None:
+            stderr.close()
+        self.processes.append(process)
+        return process
+
+    def launch(self, argv, env=None, cwd=None):
+        """Starts a program in the session, by default in the session's work folder."""
+        argv = [os.path.abspath(argv[0]) if os.sep in argv[0] else argv[0]] + list(argv[1:])
+        return self._spawn(argv, env=self.env(env), cwd=cwd or self.workdir)
+
+    # --- X queries ------------------------------------------------------------------------
+
+    def run(self, argv, check=True):
+        result = subprocess.run(argv, env=self.env(), capture_output=True, text=True,
+                                timeout=DEFAULT_TIMEOUT)
+        if check and result.returncode != 0:
+            raise RuntimeError("%s failed: %s" % (" ".join(argv), result.stderr.strip()))
+        return result.stdout
+
+    def _window_manager_running(self):
+        out = self.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], check=False)
+        return "window id" in out
+
+    def find_windows(self, name):
+        """Visible windows whose title is exactly `name`."""
+        result = subprocess.run(["xdotool", "search", "--onlyvisible", "--name",
+                                 "^%s$" % name], env=self.env(), capture_output=True,
+                                text=True, timeout=DEFAULT_TIMEOUT)
+        return [int(w) for w in result.stdout.split()]
+
+    def wait_window(self, name, timeout=DEFAULT_TIMEOUT):
+        windows = wait_until(lambda: self.find_windows(name), "a window named %r" % name,
+                             timeout)
+        return windows[0]
+
+    def wait_gone(self, name, timeout=DEFAULT_TIMEOUT):
+        wait_until(lambda: not self.find_windows(name), "the window %r to close" % name, timeout)
+
+    def geometry(self, window, fresh=False):
+        """(left, top, width, height) of the window's client area on the screen. Windows do not
+        move by themselves, so the answer is remembered unless `fresh` asks again."""
+        if not fresh and window in self._geometry:
+            return self._geometry[window]
+        out = self.run(["xwininfo", "-id", str(window)])
+        values = {}
+        for line in out.splitlines():
+            key, _, value = line.strip().partition(":")
+            values[key] = value.strip()
+        self._geometry[window] = (int(values["Absolute upper-left X"]),
+                                  int(values["Absolute upper-left Y"]), int(values["Width"]),
+                                  int(values["Height"]))
+        return self._geometry[window]
+
+    def root_property(self, name):
+        return self.run(["xprop", "-root", name], check=False)
+
+    def window_property(self, window, name):
+        return self.run(["xprop", "-id", str(window), name], check=False)
+
+    def transient_for(self, window):
+        out = self.window_property(window, "WM_TRANSIENT_FOR")
+        if "window id" not in out:
+            return None
+        return int(out.split("#")[-1].strip(), 16)
+
+    def stacking(self):
+        """Managed windows from bottom to top."""
+        out = self.root_property("_NET_CLIENT_LIST_STACKING")
+        if "#" not in out:
+            return []
+        return [int(w.strip(), 16) for w in out.split("#", 1)[1].split(",") if w.strip()]
+
+    def active_window(self):
+        out = self.root_property("_NET_ACTIVE_WINDOW")
+        if "#" not in out:
+            return None
+        return int(out.split("#", 1)[1].split(",")[0].strip(), 16)
+
+    def is_above(self, upper, lower):
+        order = self.stacking()
+        return upper in order and lower in order and order.index(upper) > order.index(lower)
+
+    # --- the user's hands -----------------------------------------------------------------
+
+    def xdotool(self, *args):
+        self.run(["xdotool"] + [str(a) for a in args])
+
+    def move(self, window, x, y):
+        """Moves the mouse to (x, y) of the window's client area."""
+        left, top, _, _ = self.geometry(window)
+        target = (left + x, top + y)
+        # xdotool's own --sync waits forever when the mouse is already there.
+        self.xdotool("mousemove", *target)
+        wait_until(lambda: self.mouse_location() == target, "the mouse at %s" % (target,))
+
+    def mouse_location(self):
+        out = self.run(["xdotool", "getmouselocation", "--shell"])
+        values = dict(line.split("=", 1) for line in out.split())
+        return (int(values["X"]), int(values["Y"]))
+
+    def click(self, window, x, y, button=1):
+        self.move(window, x, y)
+        self.xdotool("click", button)
+
+    def press(self, button=1):
+        self.xdotool("mousedown", button)
+
+    def release(self, button=1):
+        self.xdotool("mouseup", button)
+
+    def key(self, *keys):
+        self.xdotool("key", "--clearmodifiers", *keys)
+
+    def type(self, text):
+        self.xdotool("type", "--delay", "20", text)
+
+    # --- the screen -----------------------------------------------------------------------
+
+    def screenshot(self):
+        return ImageGrab.grab(xdisplay=self.display).convert("RGB")
+
+    def pixel(self, window, x, y, shot=None):
+        """The colour at (x, y) of the window's client area as an (r, g, b) tuple."""
+        left, top, _, _ = self.geometry(window)
+        return (shot or self.screenshot()).getpixel((left + x, top + y))
+
+    def wait_pixel(self, window, x, y, accept, what, timeout=DEFAULT_TIMEOUT):
+        """Polls the screen until the pixel satisfies `accept`; answers it."""
+        def check():
+            colour = self.pixel(window, x, y)
+            return colour if accept(colour) else None
+        return wait_until(check, what, timeout)
+
+
+def is_dark(colour, limit=96):
+    return max(colour) < limit
+
+
+def is_light(colour, limit=200):
+    return min(colour) > limit
