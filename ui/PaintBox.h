@@ -55,9 +55,9 @@ public:
 
 private:
     gfx::Bitmap bitmap_;
+    std::function<std::pair<int, int>()> gridSteps_;
     // Areas asked for since the last paint. A redraw refreshes once per cell: after a few areas
     // the whole control is asked for, and further refreshes until the paint cost a flag test.
-    std::function<std::pair<int, int>()> gridSteps_;
     int areasPending_ = 0;
     bool wholePending_ = false;
     std::int16_t mouseX_ = 0;

@@ -5,7 +5,6 @@
 #include <QLabel>
 #include <QPainter>
 #include <QRawFont>
-
 #include <QStatusBar>
 #include <QStyle>
 #include <cmath>
@@ -96,8 +95,12 @@ private:
     // The texts shown are made of a few characters: their glyphs are looked up once and laid
     // side by side, which is what laying the text out comes to for them, without shaping it.
     bool drawGlyphs(QPainter& p) {
-        if (text_.isEmpty() || !isEnabled())
-            return text_.isEmpty();
+        if (text_.isEmpty())
+            return true;
+        // Laid out by hand only as the field lays it out: left to right from its left edge.
+        if (!isEnabled() || layoutDirection() != Qt::LeftToRight ||
+            alignment() != (Qt::AlignLeft | Qt::AlignVCenter))
+            return false;
         if (!prepared_) {
             prepared_ = true;
             glyphFont_ = font();
@@ -139,7 +142,7 @@ private:
         const QFontMetricsF metrics(glyphFont_);
         const qreal height = metrics.ascent() + metrics.descent();
         const qreal y = r.top() + (r.height() - height) / 2 + metrics.ascent();
-        p.setPen(palette().color(QPalette::Active, foregroundRole()));
+        p.setPen(QPen(palette().brush(foregroundRole()), p.pen().widthF()));
         p.drawGlyphRun(QPointF(r.left(), y), run);
         return true;
     }
