@@ -61,10 +61,15 @@ struct WriteResult {
     int error = 0;
 };
 
-// Writes the icons to a temporary file beside `path`, then renames it over `path`, so a failed
-// save never leaves a half-written file in place of the old one. When there is nothing to write
-// (an empty icon, equal Sizes) an existing file is left as it is and a missing one is created
-// empty; the result then says that nothing was saved.
+// Writes the icons to `path`, made whole in memory first. The bytes go to an unnamed file in
+// the same folder that gets its name only when complete (a new file is linked in as `path`,
+// an old one replaced by a rename), so a failed, killed or crashed save never leaves a
+// half-written file in place of the old one nor a temporary file beside it; where the file
+// system has no unnamed files, a short temporary name beside `path` takes its place. Through
+// a symbolic link the file it points to is written. A file in a folder we may not write to is
+// written over in place, if we may write the file. When there is nothing to write (an empty
+// icon, equal Sizes) no file is created or changed; the result then says that nothing was
+// saved.
 WriteResult WriteIconsToFile(std::span<const Icon> icons, const std::string& path);
 
 // Reads the image whose width is closest to icon.size() (32 if 0; the earlier on a tie). On

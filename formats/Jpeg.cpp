@@ -4,6 +4,7 @@
 #include <csetjmp>
 #include <cstdio>  // jpeglib.h needs FILE and size_t declared first
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include <jerror.h>
@@ -15,10 +16,15 @@ namespace formats {
 
 namespace {
 
-constexpr std::uint64_t kMinJpegLimit = 256ull << 20;
 constexpr std::uint64_t kJpegExpansionLimit = 1024;
+constexpr std::uint64_t kMaxJpegMemory = 48ull << 20;
+constexpr std::uint64_t kFreeJpegMemory = 1ull << 20;
 constexpr int kGreyLevels = 236;
 constexpr int kMaxRowsPerCall = 4;
+// Columns decoded past the window's right edge, so that upsampling and block smoothing see
+// the same neighbours there as in a full decode (two of the largest blocks of a row).
+constexpr JDIMENSION kCropMargin = 32;
+constexpr std::size_t kSourceChunk = 64 * 1024;
 
 // libjpeg reports fatal errors through error_exit, which must not return: it jumps back to
 // the decoding function. Nothing dynamic lives in the frames the jump leaves - the picture
@@ -26,8 +32,8 @@ constexpr int kMaxRowsPerCall = 4;
 struct ErrorManager {
     jpeg_error_mgr pub;  // first, so that cinfo->err converts back
     std::jmp_buf jump;
-    // In a one-scan file rows are decoded as the data is read, so the rows from the one being
-    // read when the data ran out are libjpeg's invention, not the file's.
+    // In a one-scan file rows are decoded as the data is read, so the rows from the block row
+    // being read when the data ran out are libjpeg's invention, not the file's.
     bool oneScan = false;
     JDIMENSION dataEndRow = kNoEnd;
     static constexpr JDIMENSION kNoEnd = ~JDIMENSION{0};
@@ -37,17 +43,80 @@ struct ErrorManager {
     volatile JDIMENSION rowsWritten = 0;
 };
 
+// Counts scans and the blocks they cover as libjpeg reads them, and stops a file that goes
+// past the limits.
+struct ScanBudget {
+    jpeg_progress_mgr pub;  // first, so that cinfo->progress converts back
+    int lastScan = 0;
+    std::uint64_t blocks = 0;
+    bool exceeded = false;
+};
+
+// Feeds libjpeg from a Stream a chunk at a time; the end of the data is handled as libjpeg's
+// own memory source does (a warning, then an end-of-image marker).
+struct StreamSource {
+    jpeg_source_mgr pub;  // first, so that cinfo->src converts back
+    Stream* stream = nullptr;
+    JOCTET buffer[kSourceChunk];
+};
+
 extern "C" {
 static void jumpOnError(j_common_ptr cinfo) {
     std::longjmp(reinterpret_cast<ErrorManager*>(cinfo->err)->jump, 1);
 }
 static void printNothing(j_common_ptr) {}
+static void countScan(j_common_ptr cinfo) {
+    auto* budget = reinterpret_cast<ScanBudget*>(cinfo->progress);
+    auto* d = reinterpret_cast<j_decompress_ptr>(cinfo);
+    if (d->input_scan_number == budget->lastScan)
+        return;
+    budget->lastScan = d->input_scan_number;
+    for (int i = 0; i < d->comps_in_scan; ++i) {
+        const jpeg_component_info* c = d->cur_comp_info[i];
+        budget->blocks += std::uint64_t{c->width_in_blocks} * c->height_in_blocks;
+    }
+    if (budget->lastScan > kMaxJpegScans || budget->blocks > kMaxJpegScanBlocks) {
+        budget->exceeded = true;
+        std::longjmp(reinterpret_cast<ErrorManager*>(cinfo->err)->jump, 1);
+    }
+}
+static void initSource(j_decompress_ptr) {}
+static void termSource(j_decompress_ptr) {}
+static boolean fillSource(j_decompress_ptr cinfo) {
+    auto* src = reinterpret_cast<StreamSource*>(cinfo->src);
+    std::size_t n = src->stream->read({src->buffer, kSourceChunk});
+    if (n == 0) {
+        WARNMS(cinfo, JWRN_JPEG_EOF);
+        src->buffer[0] = 0xFF;
+        src->buffer[1] = JPEG_EOI;
+        n = 2;
+    }
+    src->pub.next_input_byte = src->buffer;
+    src->pub.bytes_in_buffer = n;
+    return TRUE;
+}
+static void skipSource(j_decompress_ptr cinfo, long count) {
+    auto* src = reinterpret_cast<StreamSource*>(cinfo->src);
+    if (count <= 0)
+        return;
+    const auto n = static_cast<std::size_t>(count);
+    if (n <= src->pub.bytes_in_buffer) {
+        src->pub.next_input_byte += n;
+        src->pub.bytes_in_buffer -= n;
+        return;
+    }
+    src->stream->seek(src->stream->position() + (n - src->pub.bytes_in_buffer));
+    src->pub.bytes_in_buffer = 0;
+}
+
 // Warnings print nothing and decoding goes on; the end of the data is noted.
 static void noteWarning(j_common_ptr cinfo, int level) {
     auto* err = reinterpret_cast<ErrorManager*>(cinfo->err);
     if (level < 0 && cinfo->err->msg_code == JWRN_JPEG_EOF && cinfo->is_decompressor &&
         err->oneScan && err->dataEndRow == ErrorManager::kNoEnd) {
-        err->dataEndRow = reinterpret_cast<j_decompress_ptr>(cinfo)->output_scanline;
+        // The block row being read is cut; every one before it is whole.
+        const auto* d = reinterpret_cast<j_decompress_ptr>(cinfo);
+        err->dataEndRow = d->input_iMCU_row * d->max_v_samp_factor * d->min_DCT_scaled_size;
     }
 }
 }
@@ -72,16 +141,31 @@ void cmykToBgr(const JSAMPLE* in, std::uint8_t* out, JDIMENSION width, bool inve
 
 enum class Output { Grey, FourComponent, Colour };
 
+// Where the compressed data comes from: bytes in memory, or a stream.
+struct Input {
+    const std::uint8_t* data = nullptr;
+    std::size_t size = 0;
+    StreamSource* source = nullptr;
+};
+
 // The C-style core: between setjmp and any jump only libjpeg calls and plain data. Answers
-// whether `out` holds a picture.
-bool decodeInto(jpeg_decompress_struct* cinfo, ErrorManager* err, const std::uint8_t* data,
-                std::size_t size, gfx::Dib* out) {
+// whether `out` holds a picture with at least one decoded row.
+bool decodeInto(jpeg_decompress_struct* cinfo, ErrorManager* err, ScanBudget* budget, Input in,
+                Window window, gfx::Dib* out) {
     if (setjmp(err->jump)) {
         // Whatever was decoded before the error stays; the rest of the picture is zero.
-        return !out->empty();
+        return !budget->exceeded && !out->empty() &&
+               std::min<JDIMENSION>(JDIMENSION{err->rowsWritten}, err->dataEndRow) > 0;
     }
     jpeg_create_decompress(cinfo);
-    jpeg_mem_src(cinfo, data, static_cast<unsigned long>(size));
+    cinfo->progress = &budget->pub;
+    const std::uint64_t size = in.source ? in.source->stream->remaining() : in.size;
+    cinfo->mem->max_memory_to_use = static_cast<long>(jpegMemoryLimit(size));
+    if (in.source) {
+        cinfo->src = &in.source->pub;
+    } else {
+        jpeg_mem_src(cinfo, in.data, static_cast<unsigned long>(in.size));
+    }
     if (jpeg_read_header(cinfo, TRUE) != JPEG_HEADER_OK)
         return false;
     err->oneScan = !jpeg_has_multiple_scans(cinfo);
@@ -105,11 +189,13 @@ bool decodeInto(jpeg_decompress_struct* cinfo, ErrorManager* err, const std::uin
     }
 
     gfx::InfoHeader info;
-    info.width = static_cast<std::int32_t>(cinfo->image_width);
-    info.height = -static_cast<std::int32_t>(cinfo->image_height);
+    info.width = window.clipWidth(cinfo->image_width);
+    info.height = -window.clipHeight(cinfo->image_height);
     info.bitCount = kind == Output::Grey ? 8 : 24;
     const std::uint64_t limit = jpegPictureLimit(size);
-    if (gfx::rowStride(cinfo->image_width, info.bitCount) * cinfo->image_height > limit) {
+    if (gfx::rowStride(static_cast<std::uint64_t>(info.width), info.bitCount) *
+            static_cast<std::uint64_t>(-info.height) >
+        limit) {
         return false;
     }
     if (!out->create(info, limit, gfx::Dib::Contents::Undefined))
@@ -125,22 +211,40 @@ bool decodeInto(jpeg_decompress_struct* cinfo, ErrorManager* err, const std::uin
         out->header().clrUsed = static_cast<std::uint32_t>(colours);
     }
 
+    const JDIMENSION heldWidth = static_cast<JDIMENSION>(out->width());
+    if (kind != Output::Grey && heldWidth + kCropMargin < cinfo->output_width) {
+        JDIMENSION x = 0, width = heldWidth + kCropMargin;
+        jpeg_crop_scanline(cinfo, &x, &width);
+    }
     const JDIMENSION width = cinfo->output_width;
+    // Rows past the end of a one-scan file's data would be cleared again: they are not decoded.
     const JDIMENSION height = std::min<JDIMENSION>(cinfo->output_height, out->height());
     if (kind == Output::FourComponent) {
         const bool inverted = cinfo->saw_Adobe_marker;
         JSAMPARRAY samples = (*cinfo->mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(cinfo),
                                                          JPOOL_IMAGE, width * 4, 1);
-        while (cinfo->output_scanline < height) {
+        while (cinfo->output_scanline < std::min(height, err->dataEndRow)) {
             const JDIMENSION y = cinfo->output_scanline;
             if (jpeg_read_scanlines(cinfo, samples, 1) == 0)
                 break;
-            cmykToBgr(samples[0], out->rowFromTop(static_cast<int>(y)), width, inverted);
+            cmykToBgr(samples[0], out->rowFromTop(static_cast<int>(y)), heldWidth, inverted);
+            err->rowsWritten = y + 1;
+        }
+    } else if (width > heldWidth) {
+        // Decoded wider than held: through a row of our own.
+        const int bytes = kind == Output::Grey ? 1 : 3;
+        JSAMPARRAY samples = (*cinfo->mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(cinfo),
+                                                         JPOOL_IMAGE, width * bytes, 1);
+        while (cinfo->output_scanline < std::min(height, err->dataEndRow)) {
+            const JDIMENSION y = cinfo->output_scanline;
+            if (jpeg_read_scanlines(cinfo, samples, 1) == 0)
+                break;
+            std::memcpy(out->rowFromTop(static_cast<int>(y)), samples[0], heldWidth * bytes);
             err->rowsWritten = y + 1;
         }
     } else {
         JSAMPROW rows[kMaxRowsPerCall];
-        while (cinfo->output_scanline < height) {
+        while (cinfo->output_scanline < std::min(height, err->dataEndRow)) {
             const JDIMENSION y = cinfo->output_scanline;
             const JDIMENSION n = std::min<JDIMENSION>(kMaxRowsPerCall, height - y);
             for (JDIMENSION i = 0; i < n; ++i)
@@ -150,22 +254,14 @@ bool decodeInto(jpeg_decompress_struct* cinfo, ErrorManager* err, const std::uin
             err->rowsWritten = cinfo->output_scanline;
         }
     }
-    jpeg_finish_decompress(cinfo);
-    return true;
+    // Finishing reads the rest of the data; a window that ends above the last row needs none
+    // of it.
+    if (cinfo->output_scanline == cinfo->output_height)
+        jpeg_finish_decompress(cinfo);
+    return std::min<JDIMENSION>(JDIMENSION{err->rowsWritten}, err->dataEndRow) > 0;
 }
 
-}  // namespace
-
-std::uint64_t jpegPictureLimit(std::uint64_t fileSize) {
-    const std::uint64_t byFile = fileSize > gfx::Dib::kMaxPixelBytes / kJpegExpansionLimit
-                                     ? gfx::Dib::kMaxPixelBytes
-                                     : fileSize * kJpegExpansionLimit;
-    return std::min(gfx::Dib::kMaxPixelBytes, std::max(kMinJpegLimit, byFile));
-}
-
-std::optional<gfx::Dib> decodeJpeg(std::span<const std::uint8_t> bytes) {
-    if (bytes.empty())
-        return std::nullopt;
+std::optional<gfx::Dib> decode(Input in, Window window) {
     std::optional<gfx::Dib> picture(std::in_place);
     jpeg_decompress_struct cinfo{};
     ErrorManager err{};
@@ -173,7 +269,9 @@ std::optional<gfx::Dib> decodeJpeg(std::span<const std::uint8_t> bytes) {
     err.pub.error_exit = jumpOnError;
     err.pub.output_message = printNothing;
     err.pub.emit_message = noteWarning;
-    const bool made = decodeInto(&cinfo, &err, bytes.data(), bytes.size(), &*picture);
+    ScanBudget budget{};
+    budget.pub.progress_monitor = countScan;
+    const bool made = decodeInto(&cinfo, &err, &budget, in, window, &*picture);
     jpeg_destroy_decompress(&cinfo);
     if (!made)
         return std::nullopt;
@@ -190,11 +288,42 @@ std::optional<gfx::Dib> decodeJpeg(std::span<const std::uint8_t> bytes) {
     return picture;
 }
 
-std::optional<gfx::Dib> readJpegFile(const std::string& path) {
-    std::vector<std::uint8_t> bytes;
-    if (!readWholeFile(path, bytes))
+}  // namespace
+
+std::uint64_t jpegPictureLimit(std::uint64_t fileSize) {
+    return std::min(gfx::Dib::kMaxPixelBytes,
+                    std::min(fileSize, gfx::Dib::kMaxPixelBytes) * kJpegExpansionLimit);
+}
+
+std::uint64_t jpegMemoryLimit(std::uint64_t fileSize) {
+    return std::min(kMaxJpegMemory,
+                    kFreeJpegMemory + std::min(fileSize, kMaxJpegMemory) * kJpegExpansionLimit);
+}
+
+std::optional<gfx::Dib> decodeJpeg(std::span<const std::uint8_t> bytes, Window window) {
+    if (bytes.empty())
         return std::nullopt;
-    return decodeJpeg(bytes);
+    return decode(Input{bytes.data(), bytes.size(), nullptr}, window);
+}
+
+std::optional<gfx::Dib> readJpegFromStream(Stream& stream, Window window) {
+    if (stream.remaining() == 0)
+        return std::nullopt;
+    auto source = std::make_unique<StreamSource>();
+    source->stream = &stream;
+    source->pub.init_source = initSource;
+    source->pub.fill_input_buffer = fillSource;
+    source->pub.skip_input_data = skipSource;
+    source->pub.resync_to_restart = jpeg_resync_to_restart;
+    source->pub.term_source = termSource;
+    return decode(Input{nullptr, 0, source.get()}, window);
+}
+
+std::optional<gfx::Dib> readJpegFile(const std::string& path, Window window) {
+    FileStream file(path, FileStream::Mode::Read);
+    if (!file.ok())
+        return std::nullopt;
+    return readJpegFromStream(file, window);
 }
 
 }  // namespace formats

@@ -5,28 +5,50 @@
 #include <span>
 #include <string>
 
+#include "formats/Stream.h"
+#include "formats/Window.h"
 #include "gfx/Dib.h"
 
 namespace formats {
 
-// Decodes a JPEG held in memory with libjpeg: full size, block smoothing, one pass. Greyscale
-// images give an 8-bit picture quantised by libjpeg to at most 236 levels, its colour table
-// holding libjpeg's grey map; four-component images (CMYK, YCCK) are converted to RGB; every
-// picture other than greyscale is 24-bit (blue, green, red bytes). Rows are top-down.
+// Decodes a JPEG with libjpeg: full size, block smoothing, one pass. Greyscale images give an
+// 8-bit picture quantised by libjpeg to at most 236 levels, its colour table holding libjpeg's
+// grey map; four-component images (CMYK, YCCK) are converted to RGB; every picture other than
+// greyscale is 24-bit (blue, green, red bytes). Rows are top-down.
 //
-// No picture for empty input, an unreadable header or a picture above jpegPictureLimit(). An
-// error after the header ends decoding silently: the rows decoded so far are kept and the
-// rest stay black. libjpeg's warnings (corrupt data) do not stop it; when the data ends early
-// in a one-scan file, the rows it did not reach stay black too. A progressive file cut short
-// keeps every row as far as the scans that arrived refine it.
-std::optional<gfx::Dib> decodeJpeg(std::span<const std::uint8_t> bytes);
+// Only the window's top-left part is held: a one-scan file is decoded only down to the
+// window's last row and, unless it is greyscale (whose dithering runs along whole rows), only
+// a little wider than the window, which leaves the window's pixels as a full decode gives
+// them. A file of several scans is read whole first, as libjpeg must.
+//
+// No picture for empty input, an unreadable header, a held picture above jpegPictureLimit(),
+// more than kMaxJpegScans scans or more scan work than kMaxJpegScanBlocks, libjpeg needing
+// more than jpegMemoryLimit(), or any error or end of data before the first row is decoded.
+// An error after that ends decoding silently: the rows decoded so far are kept and the rest
+// stay black. libjpeg's warnings (corrupt data) do not stop it; when the data ends early in a
+// one-scan file, the rows below the last whole row of blocks the data holds stay black. A
+// progressive file cut short keeps every row as far as the scans that arrived refine it.
+std::optional<gfx::Dib> decodeJpeg(std::span<const std::uint8_t> bytes, Window window = {});
 
-// Reads the whole file, then decodes it; no picture when it cannot be read.
-std::optional<gfx::Dib> readJpegFile(const std::string& path);
+// The same from the stream's position to its end, read as the decoder goes.
+std::optional<gfx::Dib> readJpegFromStream(Stream& stream, Window window = {});
 
-// The largest picture, in pixel bytes, accepted from a file of `fileSize` bytes. JPEG data can
-// be compressed far more than run-length data, so the bound is generous, but a tiny file still
-// cannot ask for a gigabyte.
+// From a file; no picture when it cannot be opened.
+std::optional<gfx::Dib> readJpegFile(const std::string& path, Window window = {});
+
+// The largest picture, in pixel bytes, held from a file of `fileSize` bytes. JPEG data can be
+// compressed far more than run-length data, so the bound is generous, but a tiny file cannot
+// ask for a large picture.
 std::uint64_t jpegPictureLimit(std::uint64_t fileSize);
+
+// The most memory libjpeg may take for a file of `fileSize` bytes, its whole-image buffers for
+// files of several scans included.
+std::uint64_t jpegMemoryLimit(std::uint64_t fileSize);
+
+// A real progressive file has about ten scans.
+constexpr int kMaxJpegScans = 256;
+// Scans times the blocks each covers: twice what the ten scans of a real progressive file at
+// the memory limit need (about 2 Mi), ten whole passes over such a picture.
+constexpr std::uint64_t kMaxJpegScanBlocks = 4u << 20;
 
 }  // namespace formats

@@ -1,8 +1,5 @@
 #include "formats/LoadPicture.h"
 
-#include <filesystem>
-#include <system_error>
-
 #include "formats/Bmp.h"
 #include "formats/Icon.h"
 #include "formats/Jpeg.h"
@@ -12,12 +9,6 @@
 namespace formats {
 
 namespace {
-
-bool isFile(const std::string& path) {
-    std::error_code error;
-    const auto status = std::filesystem::status(path, error);
-    return !error && std::filesystem::exists(status) && !std::filesystem::is_directory(status);
-}
 
 LoadedPicture loaded(gfx::Bitmap picture) {
     LoadedPicture out;
@@ -48,33 +39,36 @@ std::string pictureExtension(const std::string& name) {
 }
 
 LoadedPicture LoadPictureFile(const std::string& path, LoadLimit limit) {
-    if (path.empty() || !isFile(path))
-        return {};
     const std::string ext = pictureExtension(path);
+    const bool known =
+        ext == ".bmp" || ext == ".ico" || ext == ".pcx" || ext == ".jpg" || ext == ".jpeg";
+    if (path.empty() || !known)
+        return {};
+    // Only a regular file is read; anything else named like a picture is as good as missing.
+    FileStream file(path, FileStream::Mode::Read);
+    if (!file.ok())
+        return {};
     if (ext == ".bmp") {
         gfx::Dib dib;
-        const ReadResult r = ReadBmpFromFile(dib, path);
+        const ReadResult r = ReadBmpFromStream(dib, file, limit);
         return r ? loaded(dib.toBitmap(limit.width, limit.height)) : refused(r);
     }
     if (ext == ".ico") {
         Icon icon;
         icon.setSize(32);
-        const ReadResult r = ReadIconFromFile(icon, path);
+        const ReadResult r = ReadIconFromStream(icon, file);
         return r ? loaded(IconToBitmap(icon, gfx::kWhite)) : refused(r);
     }
     if (ext == ".pcx") {
         PcxDecoder decoder;
-        if (!decoder.readFromFile(path) || !decoder.picture())
+        if (!decoder.readFromStream(file, limit) || !decoder.picture())
             return refused(ReadResult{ReadError::Unreadable});
         return loaded(decoder.picture()->toBitmap(limit.width, limit.height));
     }
-    if (ext == ".jpg" || ext == ".jpeg") {
-        const auto dib = readJpegFile(path);
-        if (!dib)
-            return refused(ReadResult{ReadError::Unreadable});
-        return loaded(dib->toBitmap(limit.width, limit.height));
-    }
-    return {};
+    const auto dib = readJpegFromStream(file, limit);
+    if (!dib)
+        return refused(ReadResult{ReadError::Unreadable});
+    return loaded(dib->toBitmap(limit.width, limit.height));
 }
 
 }  // namespace formats

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "formats/ReadResult.h"
+#include "formats/Window.h"
 #include "gfx/Bitmap.h"
 
 namespace formats {
@@ -30,14 +31,13 @@ std::string pictureExtension(const std::string& name);
 
 // The part of a loaded picture its caller can use: the picture is copied into another one at
 // its top-left corner, so nothing right of or below that one's size is ever seen.
-struct LoadLimit {
-    int width = INT_MAX;
-    int height = INT_MAX;
-};
+using LoadLimit = Window;
 
 // Reads a ".bmp", ".ico" (the image closest to 32 pixels, transparent pixels white), ".pcx",
 // ".jpg" or ".jpeg" file into a screen-format picture, choosing the reader by the extension.
-// Only the top-left part within `limit` is turned into the screen picture.
+// Only the top-left part within `limit` is decoded and turned into the screen picture. A name
+// that is not a regular file (missing, a folder, a FIFO, a device, a socket) is Ignored, and
+// opening it never blocks.
 LoadedPicture LoadPictureFile(const std::string& path, LoadLimit limit = {});
 
 }  // namespace formats

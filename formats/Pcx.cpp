@@ -423,7 +423,7 @@ std::uint64_t PcxDecoder::pictureLimit(std::uint64_t streamSize) {
     return std::min(gfx::Dib::kMaxPixelBytes, std::max(kMinPictureLimit, byFile));
 }
 
-bool PcxDecoder::readFromStream(Stream& stream) {
+bool PcxDecoder::readFromStream(Stream& stream, Window window) {
     const std::uint64_t start = stream.position();
     picture_.reset();
     auto refuse = [&] {
@@ -444,13 +444,17 @@ bool PcxDecoder::readFromStream(Stream& stream) {
     const std::uint32_t height = std::uint32_t{h.yMax} - h.yMin + 1;
     const std::uint64_t decodedSize = std::uint64_t{h.planes} * h.bytesPerLine * height;
     const int bits = dibBitsOf(*variant);
+    // Only the window's rows are decoded, and of each line only the bytes its columns need;
+    // the data after the last of those rows is not read.
+    const int heldWidth = window.clipWidth(width);
+    const int heldHeight = window.clipHeight(height);
     const std::uint64_t limit = pictureLimit(stream.size());
-    if (gfx::rowStride(width, bits) * height > limit)
+    if (gfx::rowStride(static_cast<std::uint64_t>(heldWidth), bits) * heldHeight > limit)
         return refuse();
 
     gfx::InfoHeader info;
-    info.width = static_cast<std::int32_t>(width);
-    info.height = -static_cast<std::int32_t>(height);
+    info.width = heldWidth;
+    info.height = -heldHeight;
     info.bitCount = static_cast<std::uint16_t>(bits);
     gfx::Dib dib;
     if (!dib.create(info, limit, gfx::Dib::Contents::Undefined))
@@ -488,9 +492,9 @@ bool PcxDecoder::readFromStream(Stream& stream) {
     return true;
 }
 
-bool PcxDecoder::readFromFile(const std::string& path) {
+bool PcxDecoder::readFromFile(const std::string& path, Window window) {
     FileStream file(path, FileStream::Mode::Read);
-    return readFromStream(file);
+    return readFromStream(file, window);
 }
 
 }  // namespace formats

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "formats/Stream.h"
+#include "formats/Window.h"
 #include "gfx/Dib.h"
 
 namespace formats {
@@ -21,10 +22,11 @@ namespace formats {
 class PcxDecoder {
 public:
     // True when a picture was made. On failure the stream's position is put back and the
-    // decoder holds no picture.
-    bool readFromStream(Stream& stream);
+    // decoder holds no picture. Only the window's top-left part is decoded and held; the
+    // compressed data after its last row is not read.
+    bool readFromStream(Stream& stream, Window window = {});
     // A file that cannot be opened or read behaves as an empty stream.
-    bool readFromFile(const std::string& path);
+    bool readFromFile(const std::string& path, Window window = {});
 
     // The held picture, or nullptr.
     const gfx::Dib* picture() const { return picture_ ? &*picture_ : nullptr; }

@@ -1,5 +1,6 @@
 #include "formats/Stream.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -35,70 +36,107 @@ std::size_t MemoryStream::write(std::span<const std::uint8_t> in) {
 }
 
 FileStream::FileStream(const std::string& path, Mode mode) {
-    file_ = std::fopen(path.c_str(), mode == Mode::Read ? "rb" : "w+b");
-    if (file_ == nullptr)
+    // Reading opens without blocking, so that a FIFO or a device named like a picture cannot
+    // stop us before its kind is known; the kind is taken from what was opened, not the name.
+    const int flags = mode == Mode::Read ? O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC
+                                         : O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC;
+    fd_ = ::open(path.c_str(), flags, 0666);
+    if (fd_ < 0)
         return;
-    // A folder opens for reading on some systems; it is no file.
+    // Folders, FIFOs, devices and sockets are no files.
     struct stat st {};
-    if (fstat(fileno(file_), &st) != 0 || !S_ISREG(st.st_mode)) {
-        std::fclose(file_);
-        file_ = nullptr;
-        errno = EISDIR;
+    if (fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd_);
+        fd_ = -1;
+        errno = S_ISDIR(st.st_mode) ? EISDIR : ENODEV;
     }
 }
 
 FileStream::~FileStream() {
-    if (file_ != nullptr)
-        std::fclose(file_);
+    if (fd_ >= 0)
+        ::close(fd_);
 }
 
 bool FileStream::close() {
-    if (file_ == nullptr)
+    if (fd_ < 0)
         return false;
-    const bool flushed = std::fflush(file_) == 0;
-    const bool closed = std::fclose(file_) == 0;
-    file_ = nullptr;
-    return flushed && closed;
+    const bool closed = ::close(fd_) == 0;
+    fd_ = -1;
+    return closed;
 }
 
 bool FileStream::sync() {
-    return file_ != nullptr && std::fflush(file_) == 0 && fsync(fileno(file_)) == 0;
+    return fd_ >= 0 && ::fsync(fd_) == 0;
 }
 
+namespace {
+
+// pread until `n` bytes or the end of the file.
+std::size_t readAt(int fd, std::uint8_t* out, std::size_t n, std::uint64_t at) {
+    std::size_t done = 0;
+    const auto limit = static_cast<std::uint64_t>(std::numeric_limits<off_t>::max());
+    while (done < n && at + done < limit) {
+        const ssize_t got = ::pread(fd, out + done, n - done, static_cast<off_t>(at + done));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            break;
+        done += static_cast<std::size_t>(got);
+    }
+    return done;
+}
+
+}  // namespace
+
 std::size_t FileStream::read(std::span<std::uint8_t> out) {
-    if (file_ == nullptr || out.empty())
+    if (fd_ < 0 || out.empty())
         return 0;
-    return std::fread(out.data(), 1, out.size(), file_);
+    std::size_t done = 0;
+    if (position_ >= bufferStart_ && position_ < bufferStart_ + bufferLength_) {
+        const auto offset = static_cast<std::size_t>(position_ - bufferStart_);
+        done = std::min(out.size(), bufferLength_ - offset);
+        std::memcpy(out.data(), buffer_ + offset, done);
+        position_ += done;
+    }
+    if (done == out.size())
+        return done;
+    const std::size_t rest = out.size() - done;
+    if (rest >= kDirectRead) {
+        const std::size_t got = readAt(fd_, out.data() + done, rest, position_);
+        position_ += got;
+        return done + got;
+    }
+    bufferStart_ = position_;
+    bufferLength_ = readAt(fd_, buffer_, kReadAhead, position_);
+    const std::size_t more = std::min(rest, bufferLength_);
+    std::memcpy(out.data() + done, buffer_, more);
+    position_ += more;
+    return done + more;
 }
 
 std::size_t FileStream::write(std::span<const std::uint8_t> in) {
-    if (file_ == nullptr || in.empty())
+    if (fd_ < 0 || in.empty())
         return 0;
-    return std::fwrite(in.data(), 1, in.size(), file_);
-}
-
-std::uint64_t FileStream::position() const {
-    if (file_ == nullptr)
-        return 0;
-    const off_t p = ftello(file_);
-    return p < 0 ? 0 : static_cast<std::uint64_t>(p);
-}
-
-void FileStream::seek(std::uint64_t position) {
-    if (file_ == nullptr)
-        return;
-    const auto limit = static_cast<std::uint64_t>(std::numeric_limits<off_t>::max());
-    fseeko(file_, static_cast<off_t>(std::min(position, limit)), SEEK_SET);
-    std::clearerr(file_);
+    bufferLength_ = 0;
+    std::size_t done = 0;
+    while (done < in.size()) {
+        const ssize_t n =
+            ::pwrite(fd_, in.data() + done, in.size() - done, static_cast<off_t>(position_ + done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        done += static_cast<std::size_t>(n);
+    }
+    position_ += done;
+    return done;
 }
 
 std::uint64_t FileStream::size() const {
-    if (file_ == nullptr)
+    if (fd_ < 0)
         return 0;
-    // Buffered writes are not in the file yet.
-    std::fflush(file_);
     struct stat st {};
-    if (fstat(fileno(file_), &st) != 0)
+    if (fstat(fd_, &st) != 0)
         return 0;
     return static_cast<std::uint64_t>(st.st_size);
 }

@@ -2,7 +2,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <span>
 #include <string>
 #include <vector>
@@ -48,7 +47,8 @@ private:
     std::uint64_t position_ = 0;
 };
 
-// Over a file (64-bit positions). Read opens an existing regular file; Write creates the file or
+// Over a file (64-bit positions). Read opens an existing regular file, without ever blocking on
+// a FIFO or a device (those, folders and sockets are not opened); Write creates the file or
 // empties it. A file that cannot be opened behaves as an empty stream (ok() tells; errno says
 // why).
 class FileStream final : public Stream {
@@ -59,20 +59,28 @@ public:
     FileStream(const FileStream&) = delete;
     FileStream& operator=(const FileStream&) = delete;
 
-    bool ok() const { return file_ != nullptr; }
-    // Flushes and closes; false when a buffered write failed.
+    bool ok() const { return fd_ >= 0; }
+    // Closes; false when that failed.
     bool close();
-    // Flushes and asks the system to put the file on disk; false on failure (errno tells).
+    // Asks the system to put the file on disk; false on failure (errno tells).
     bool sync();
 
     std::size_t read(std::span<std::uint8_t> out) override;
     std::size_t write(std::span<const std::uint8_t> in) override;
-    std::uint64_t position() const override;
-    void seek(std::uint64_t position) override;
+    std::uint64_t position() const override { return position_; }
+    void seek(std::uint64_t position) override { position_ = position; }
     std::uint64_t size() const override;
 
 private:
-    std::FILE* file_ = nullptr;
+    // Small reads come from a read-ahead buffer; larger ones, and a seek to anywhere, cost one
+    // system call each, which is what reading scattered rows of a large file needs.
+    static constexpr std::size_t kReadAhead = 4096;
+    static constexpr std::size_t kDirectRead = 256;
+    int fd_ = -1;
+    std::uint64_t position_ = 0;
+    std::uint64_t bufferStart_ = 0;
+    std::size_t bufferLength_ = 0;
+    std::uint8_t buffer_[kReadAhead];
 };
 
 // Little-endian reads over a span with a position and a "ran short" answer: past the end every

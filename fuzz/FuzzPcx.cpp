@@ -3,19 +3,45 @@
 
 #include "formats/Pcx.h"
 #include "formats/Stream.h"
-#include "fuzz/Touch.h"
+#include "fuzz/Window.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    // Large pictures from tiny files only cost time here; their limits have unit tests.
-    if (size >= 12) {
-        const int width = ((data[8] | data[9] << 8) - (data[4] | data[5] << 8)) + 1;
-        const int height = ((data[10] | data[11] << 8) - (data[6] | data[7] << 8)) + 1;
-        if (width > 0 && height > 0 && std::int64_t{width} * height > fuzz::kMaxPixels)
-            return 0;
-    }
+namespace {
+
+// A refusal must leave no picture and the stream where it was.
+const gfx::Dib* read(const std::uint8_t* data, std::size_t size, formats::Window window,
+                     formats::PcxDecoder& decoder) {
     formats::MemoryStream stream(data, size);
+    const bool ok = decoder.readFromStream(stream, window);
+    if (ok != (decoder.picture() != nullptr) || (!ok && stream.position() != 0))
+        __builtin_trap();
+    return decoder.picture();
+}
+
+}  // namespace
+
+// The load path's reads, with the editor's window and a small one, each against the full
+// read of pictures small enough to read whole.
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    formats::PcxDecoder editor;
+    const gfx::Dib* shown = read(data, size, fuzz::kEditorWindow, editor);
+    if (!shown)
+        return 0;
+    const int width = ((data[8] | data[9] << 8) - (data[4] | data[5] << 8)) + 1;
+    const int height = ((data[10] | data[11] << 8) - (data[6] | data[7] << 8)) + 1;
+    // A picture within the editor's window was read whole already.
+    const bool whole = width < fuzz::kEditorWindow.width && height < fuzz::kEditorWindow.height;
     formats::PcxDecoder decoder;
-    if (decoder.readFromStream(stream))
-        fuzz::touch(*decoder.picture());
+    const gfx::Dib* full = whole                        ? shown
+                           : fuzz::small(width, height) ? read(data, size, {}, decoder)
+                                                        : nullptr;
+    if (fuzz::small(width, height) && !full)
+        __builtin_trap();
+    fuzz::checkWindow(*shown, fuzz::kEditorWindow, full);
+    const formats::Window w = fuzz::smallWindow(data, size);
+    formats::PcxDecoder small;
+    const gfx::Dib* part = read(data, size, w, small);
+    if (!part)
+        __builtin_trap();
+    fuzz::checkWindow(*part, w, full);
     return 0;
 }

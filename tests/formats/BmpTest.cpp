@@ -245,6 +245,31 @@ TEST(Bmp, AFileThatEndsEarlyIsReadFromItsLastBytes) {
     EXPECT_EQ(s.endPosition, Read::kPrefix);
 }
 
+TEST(Bmp, AFileTooShortForAShiftIsReadAsFarAsItGoesTheRestZero) {
+    // 100 x 100 at 24 bits (30000 pixel bytes) with only 500 of them in the file: fewer bytes
+    // lie before the pixels than are missing, so the file is read from its pixel offset as far
+    // as it goes; the stored bytes after that are 0.
+    BmpFile f;
+    f.width = 100;
+    f.height = 100;
+    for (int i = 0; i < 30000; ++i)
+        f.pixels.push_back(static_cast<std::uint8_t>(1 + i % 251));
+    f.bfSize = 14 + 40 + 30000;
+    auto bytes = f.bytes();
+    bytes.resize(14 + 40 + 500);
+    Read r(bytes);
+    ASSERT_TRUE(r.result);
+    ASSERT_EQ(r.dib.pixels().size(), 30000u);
+    for (std::size_t i = 0; i < 30000; ++i)
+        ASSERT_EQ(r.dib.pixels()[i], i < 500 ? f.pixels[i] : 0) << i;
+
+    // Without bfSize the same cut is refused.
+    f.bfSize = 0;
+    auto noLimit = f.bytes();
+    noLimit.resize(14 + 40 + 500);
+    EXPECT_EQ(Read(noLimit).result.error, ReadError::ShortData);
+}
+
 TEST(Bmp, RefusalsAndChecksLeaveNothingBehind) {
     auto with = [](auto change) {
         BmpFile f;
@@ -280,9 +305,9 @@ TEST(Bmp, RefusalsAndChecksLeaveNothingBehind) {
          ReadError::ShortTable},
         {"embedded JPEG", with([](BmpFile& f) { f.compression = 4; }), ReadError::BadCompression},
         {"RLE8 at 24 bits", with([](BmpFile& f) { f.compression = 1; }), ReadError::BadCompression},
-        {"larger than the file", with([](BmpFile& f) {
-             f.width = 1000;
-             f.height = 1000;
+        {"48 MB of zeros past the end of the file", with([](BmpFile& f) {
+             f.width = 4000;
+             f.height = 4000;
              f.bfSize = 1;
          }),
          ReadError::TooLarge},

@@ -405,16 +405,18 @@ TEST(IconFile, FailuresAreReportedAndKeepTheOldFile) {
     EXPECT_FALSE(folder.message.empty());
     EXPECT_TRUE(std::filesystem::is_directory(dir.path() / "folder.ico"));
 
-    // An empty icon: the old file stays as it was, a new one is created empty.
+    // An empty icon writes no file at all: the old file stays as it was, no new one appears.
     const std::string old = (dir.path() / "old.ico").string();
     ASSERT_TRUE(WriteIconsToFile({&icon, 1}, old).ok);
     const Icon empty;
     EXPECT_FALSE(WriteIconsToFile({&empty, 1}, old).ok);
     EXPECT_EQ(std::filesystem::file_size(old), 1150u);
     const std::string fresh = (dir.path() / "new.ico").string();
-    EXPECT_FALSE(WriteIconsToFile({&empty, 1}, fresh).ok);
-    EXPECT_EQ(std::filesystem::file_size(fresh), 0u);
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 3);
+    const WriteResult none = WriteIconsToFile({&empty, 1}, fresh);
+    EXPECT_FALSE(none.ok);
+    EXPECT_NE(none.message.find("no picture"), std::string::npos) << none.message;
+    EXPECT_FALSE(std::filesystem::exists(fresh));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 2);
 }
 
 }  // namespace

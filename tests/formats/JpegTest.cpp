@@ -146,12 +146,36 @@ TEST(JpegTest, ATruncatedOneScanFileKeepsTheRowsItHoldsAndTheRestIsBlack) {
         }
     }
 
-    const std::optional<gfx::Dib> noData =
-        readJpegFile(test::dataFile("generated/jpeg/trunc_after_sos_im_rgb_q90.jpg"));
-    ASSERT_TRUE(noData.has_value());
-    EXPECT_EQ(noData->width(), 120);
-    EXPECT_TRUE(std::all_of(noData->pixels().begin(), noData->pixels().end(),
-                            [](std::uint8_t b) { return b == 0; }));
+    // Every row above the cut block row is kept: the data ends inside block row
+    // firstBlack / 16 (4:2:0, 16 rows a block row), not inside an earlier one.
+    EXPECT_EQ(firstBlack % 16, 0);
+    const auto whole =
+        readJpegFile(test::dataFile("generated/jpeg/cjpeg_baseline_420_320x240.jpg"));
+    ASSERT_TRUE(whole.has_value());
+    const gfx::Bitmap wholePicture = whole->toBitmap();
+    bool cutRowDiffers = false;
+    for (int y = firstBlack; y < firstBlack + 16 && y < want.height; ++y) {
+        for (int x = 0; x < want.width; ++x) {
+            const std::uint8_t* p = want.at(x, y);
+            cutRowDiffers |= wholePicture.pixel(x, y) != gfx::rgb(p[0], p[1], p[2]);
+        }
+    }
+    EXPECT_TRUE(cutRowDiffers) << "the first black block row was whole in the file";
+    const Bytes bytes = fileBytes(file);
+    for (std::size_t cut = bytes.size() - 40; cut < bytes.size(); cut += 8) {
+        const auto shorter = decodeJpeg({bytes.data(), cut});
+        ASSERT_TRUE(shorter.has_value());
+        int rows = 0;
+        while (rows < shorter->height() &&
+               std::any_of(shorter->rowFromTop(rows), shorter->rowFromTop(rows) + shorter->stride(),
+                           [](std::uint8_t b) { return b != 0; }))
+            ++rows;
+        EXPECT_LE(rows, firstBlack) << cut;
+        EXPECT_GE(rows, firstBlack - 16) << cut;
+    }
+
+    // A file whose data ends before its first row is whole gives no picture, not a black one.
+    EXPECT_FALSE(readJpegFile(test::dataFile("generated/jpeg/trunc_after_sos_im_rgb_q90.jpg")));
 }
 
 TEST(JpegTest, GivesNoPictureWithoutAReadableHeader) {
@@ -180,9 +204,9 @@ TEST(JpegTest, GivesNoPictureWithoutAReadableHeader) {
     EXPECT_FALSE(readJpegFile(test::dataFile("no-such-file.jpg")).has_value());
 }
 
-TEST(JpegTest, AnErrorAfterTheHeaderKeepsThePictureBlackWhereUndecoded) {
+TEST(JpegTest, AnErrorBeforeTheFirstRowGivesNoPicture) {
     // The second scan of a progressive file asks for an impossible band: libjpeg stops with
-    // an error before any row is out.
+    // an error before any row is out, which is a refusal, not a black picture.
     Bytes bytes = fileBytes("generated/jpeg/cjpeg_progressive_320x240.jpg");
     const std::vector<std::size_t> scans = markers(bytes, 0xDA);
     ASSERT_GE(scans.size(), 2u);
@@ -191,12 +215,8 @@ TEST(JpegTest, AnErrorAfterTheHeaderKeepsThePictureBlackWhereUndecoded) {
     const std::size_t ss = sos + 5 + 2 * components;
     bytes[ss] = 0;
     bytes[ss + 1] = 63;
-    const std::optional<gfx::Dib> dib = decodeJpeg(bytes);
-    ASSERT_TRUE(dib.has_value());
-    EXPECT_EQ(dib->width(), 320);
-    EXPECT_EQ(dib->height(), 240);
-    EXPECT_TRUE(std::all_of(dib->pixels().begin(), dib->pixels().end(),
-                            [](std::uint8_t b) { return b == 0; }));
+    EXPECT_FALSE(decodeJpeg(bytes).has_value());
+    EXPECT_FALSE(decodeJpeg(bytes, Window{32, 32}).has_value());
 }
 
 TEST(JpegTest, AnErrorAfterTheLastRowKeepsEveryRow) {
@@ -214,10 +234,12 @@ TEST(JpegTest, AnErrorAfterTheLastRowKeepsEveryRow) {
     EXPECT_TRUE(got->pixels() == want->pixels());
 }
 
-TEST(JpegTest, BoundsThePictureByTheFileSize) {
-    EXPECT_EQ(jpegPictureLimit(100), 256ull << 20);
+TEST(JpegTest, BoundsThePictureAndLibjpegsMemoryByTheFileSize) {
+    EXPECT_EQ(jpegPictureLimit(901), 901u * 1024);
     EXPECT_EQ(jpegPictureLimit(512ull << 10), 512ull << 20);
     EXPECT_EQ(jpegPictureLimit(1ull << 40), gfx::Dib::kMaxPixelBytes);
+    EXPECT_EQ(jpegMemoryLimit(901), (1u << 20) + 901u * 1024);
+    EXPECT_EQ(jpegMemoryLimit(1ull << 40), 48u << 20);
 }
 
 }  // namespace

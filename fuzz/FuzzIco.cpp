@@ -6,6 +6,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     formats::MemoryStream stream(data, size);
     formats::Icon icon;
+    icon.setSize(32);
     const formats::ReadResult result = formats::ReadIconFromStream(icon, stream);
     if (!result) {
         if (!icon.empty() || stream.position() != 0)
