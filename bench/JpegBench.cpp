@@ -38,14 +38,19 @@ const std::vector<std::uint8_t>& file() {
     return bytes;
 }
 
+// To the screen as the load path reads it (straight into the screen picture), or into the
+// 24-bit picture alone.
 void ours(const std::vector<std::uint8_t>& bytes, bool toScreen) {
+    if (toScreen) {
+        const auto screen = formats::decodeJpegToScreen(bytes);
+        if (!screen)
+            std::abort();
+        bench::keep(screen->bits()[kSize * kSize / 2]);
+        return;
+    }
     const auto dib = formats::decodeJpeg(bytes);
     if (!dib)
         std::abort();
-    if (toScreen) {
-        const gfx::Bitmap bitmap = dib->toBitmap();
-        bench::keep(bitmap.bits()[kSize * kSize / 2]);
-    }
     bench::keep(dib->pixels()[kSize * kSize / 2]);
 }
 

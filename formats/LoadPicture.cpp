@@ -65,10 +65,10 @@ LoadedPicture LoadPictureFile(const std::string& path, LoadLimit limit) {
             return refused(ReadResult{ReadError::Unreadable});
         return loaded(decoder.picture()->toBitmap(limit.width, limit.height));
     }
-    const auto dib = readJpegFromStream(file, limit);
-    if (!dib)
+    auto screen = readJpegToScreen(file, limit);
+    if (!screen)
         return refused(ReadResult{ReadError::Unreadable});
-    return loaded(dib->toBitmap(limit.width, limit.height));
+    return loaded(std::move(*screen));
 }
 
 }  // namespace formats

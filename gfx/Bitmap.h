@@ -36,6 +36,11 @@ public:
     // than kMaxPixels pixels, or more than memory gives.
     void resize(int width, int height);
     void clear() { fill(background_); }
+    // A picture whose pixels are left undefined (a pattern in debug builds), for a reader that
+    // writes every one of them right after; empty for a size that cannot be held.
+    static Bitmap unfilled(int width, int height) {
+        return Bitmap(width, height, kBlack, Unfilled{});
+    }
     void fill(Color c);
 
     // The pixel as 0x00BBGGRR; outside the picture -1 (no colour).
