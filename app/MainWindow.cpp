@@ -23,7 +23,7 @@ MainWindow::MainWindow() : form_(), decor_(form_), editor_(form_), button_(form_
     button_.setColour(gfx::systemColor(gfx::SysColor::ButtonFace));
     button_.setFont("MS Sans Serif", 8);
     button_.setFlat(false);
-    button_.clicked.connect(editor_.ports().eventInput(editor::EditorWindow::kOpen));
+    button_.clicked.connect(editor_.openIn);
 
     form_.fitClientToControls();
 }

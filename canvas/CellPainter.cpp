@@ -6,19 +6,6 @@
 
 namespace canvas {
 
-CellPainter::CellPainter() {
-    ports_.addEventInput("Paint", core::bind(*this, &CellPainter::paint));
-    ports_.addEventOutput("Painted", painted);
-    ports_.addDataInput("Target", target);
-    ports_.addDataInput("FillColour", fillColour);
-    ports_.addDataInput("Column", column);
-    ports_.addDataInput("CellWidth", cellWidth);
-    ports_.addDataInput("Row", row);
-    ports_.addDataInput("CellHeight", cellHeight);
-    ports_.addDataInput("BoxWidth", boxWidth);
-    ports_.addDataInput("BoxHeight", boxHeight);
-}
-
 void CellPainter::paint(core::Value& v) {
     // Each step works on its own copy of the incoming value.
     core::Value boxIncoming = v;

@@ -11,22 +11,20 @@ namespace canvas {
 // outline colour is the value that arrived at `Paint` (the pencil sends 1, the redraw the row).
 class CellPainter : public core::Module {
 public:
-    CellPainter();
-
-    // Event input 0 `Paint`.
     void paint(core::Value& v);
+    core::EventInput paintIn{this, 0, "Paint", &CellPainter::paint};
 
-    // Event output 0 `Painted`: the value that arrived at `Paint`, always fired.
-    core::EventLink painted;
+    // The value that arrived at `Paint`, always fired.
+    core::EventOutput painted{this, 0, "Painted"};
 
-    core::DataLink target;      // data input 0 `Target`: the canvas bitmap
-    core::DataLink fillColour;  // data input 1 `FillColour`
-    core::DataLink column;      // data input 2 `Column`
-    core::DataLink cellWidth;   // data input 3 `CellWidth`
-    core::DataLink row;         // data input 4 `Row`
-    core::DataLink cellHeight;  // data input 5 `CellHeight`
-    core::DataLink boxWidth;    // data input 6 `BoxWidth`
-    core::DataLink boxHeight;   // data input 7 `BoxHeight`
+    core::DataInput target{this, 0, "Target"};  // the canvas bitmap
+    core::DataInput fillColour{this, 1, "FillColour"};
+    core::DataInput column{this, 2, "Column"};
+    core::DataInput cellWidth{this, 3, "CellWidth"};
+    core::DataInput row{this, 4, "Row"};
+    core::DataInput cellHeight{this, 5, "CellHeight"};
+    core::DataInput boxWidth{this, 6, "BoxWidth"};
+    core::DataInput boxHeight{this, 7, "BoxHeight"};
 
     // Used while `FillColour` has no link.
     static constexpr std::int32_t kDefaultFill = 0x800000;  // navy

@@ -10,21 +10,22 @@ namespace canvas {
 // until the next success.
 class CellSize : public core::Module {
 public:
-    CellSize();
-
-    // Event input 0 `Compute`.
     void compute(core::Value& v);
+    core::EventInput computeIn{this, 0, "Compute", &CellSize::compute};
 
-    // Event output 0 `Computed`: both divisions succeeded (the editor draws the grid).
-    core::EventLink computed;
+    // Both divisions succeeded (the editor draws the grid).
+    core::EventOutput computed{this, 0, "Computed"};
 
-    core::DataLink canvasWidth;   // data input 0 `CanvasWidth`
-    core::DataLink canvasHeight;  // data input 1 `CanvasHeight`
-    core::DataLink columns;       // data input 2 `Columns`: the X field
-    core::DataLink rows;          // data input 3 `Rows`: the Y field
+    core::DataInput canvasWidth{this, 0, "CanvasWidth"};
+    core::DataInput canvasHeight{this, 1, "CanvasHeight"};
+    core::DataInput columns{this, 2, "Columns"};  // the X field
+    core::DataInput rows{this, 3, "Rows"};        // the Y field
 
-    core::Value cellWidth() const { return cellWidth_; }    // data output 0 `CellWidth`
-    core::Value cellHeight() const { return cellHeight_; }  // data output 1 `CellHeight`
+    core::Value cellWidth() const { return cellWidth_; }
+    core::Value cellHeight() const { return cellHeight_; }
+    // Read several times for every cell of a redraw: plain lambdas are the cheapest source.
+    core::DataOutput cellWidthOut{this, 0, "CellWidth", [this] { return cellWidth_; }};
+    core::DataOutput cellHeightOut{this, 1, "CellHeight", [this] { return cellHeight_; }};
 
 private:
     core::Value cellWidth_ = core::Value::real(0);

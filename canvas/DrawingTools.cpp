@@ -7,20 +7,7 @@
 namespace canvas {
 
 DrawingTools::DrawingTools(gfx::Bitmap& pencilGlyph, gfx::Bitmap& lineGlyph)
-    : pencilGlyph_(pencilGlyph), lineGlyph_(lineGlyph) {
-    ports_.addEventInput("ToggleTool", core::bind(*this, &DrawingTools::toggleTool));
-    ports_.addEventInput("Stroke", core::bind(*this, &DrawingTools::stroke));
-    ports_.addEventInput("", core::bind(*this, &DrawingTools::mouseMove));
-    ports_.addEventOutput("ToolGlyph", toolGlyph);
-    ports_.addEventOutput("PaintCell", paintCell);
-    ports_.addEventOutput("PictureChanged", pictureChanged);
-    ports_.addEventOutput("BeforeLine", beforeLine);
-    ports_.addEventOutput("LampToggle", lampToggle);
-    ports_.addDataInput("Picture", picture);
-    ports_.addDataInput("Point", point);
-    ports_.addDataInput("LineColour", lineColour);
-    ports_.addDataOutput("Tool", core::source(*this, &DrawingTools::tool));
-}
+    : pencilGlyph_(pencilGlyph), lineGlyph_(lineGlyph) {}
 
 void DrawingTools::toggleTool(core::Value&) {
     lineTool_ = !lineTool_;

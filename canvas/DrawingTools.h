@@ -18,22 +18,27 @@ public:
     // them.
     DrawingTools(gfx::Bitmap& pencilGlyph, gfx::Bitmap& lineGlyph);
 
-    void toggleTool(core::Value& v);  // event input 0 `ToggleTool`
-    void stroke(core::Value& v);      // event input 1 `Stroke`
-    void mouseMove(core::Value&) {}   // event input 2: the editor links mouse moves here
+    void toggleTool(core::Value& v);
+    void stroke(core::Value& v);
+    void mouseMove(core::Value&) {}
+    core::EventInput toggleToolIn{this, 0, "ToggleTool", &DrawingTools::toggleTool};
+    core::EventInput strokeIn{this, 1, "Stroke", &DrawingTools::stroke};
+    // Unnamed: the editor links mouse moves here, and they are ignored.
+    core::EventInput mouseMoveIn{this, 2, "", &DrawingTools::mouseMove};
 
-    core::EventLink toolGlyph;       // event output 0 `ToolGlyph`: the new tool's glyph
-    core::EventLink paintCell;       // event output 1 `PaintCell`
-    core::EventLink pictureChanged;  // event output 2 `PictureChanged`
-    core::EventLink beforeLine;      // event output 3 `BeforeLine`
-    core::EventLink lampToggle;      // event output 4 `LampToggle`
+    core::EventOutput toolGlyph{this, 0, "ToolGlyph"};  // the new tool's glyph
+    core::EventOutput paintCell{this, 1, "PaintCell"};
+    core::EventOutput pictureChanged{this, 2, "PictureChanged"};
+    core::EventOutput beforeLine{this, 3, "BeforeLine"};
+    core::EventOutput lampToggle{this, 4, "LampToggle"};
 
-    core::DataLink picture;     // data input 0 `Picture`
-    core::DataLink point;       // data input 1 `Point`
-    core::DataLink lineColour;  // data input 2 `LineColour`
+    core::DataInput picture{this, 0, "Picture"};
+    core::DataInput point{this, 1, "Point"};
+    core::DataInput lineColour{this, 2, "LineColour"};
 
-    // Data output 0 `Tool`: Integer 0 for the pencil, 1 for the line.
+    // Integer 0 for the pencil, 1 for the line.
     core::Value tool() const { return core::Value::integer(lineTool_ ? 1 : 0); }
+    core::DataOutput toolOut{this, 0, "Tool", &DrawingTools::tool};
 
     bool linePending() const { return pending_; }
 

@@ -5,14 +5,7 @@
 
 namespace canvas {
 
-GridLines::GridLines(Direction direction) : direction_(direction) {
-    ports_.addEventInput("Draw", core::bind(*this, &GridLines::draw));
-    ports_.addEventOutput("LineDrawn", lineDrawn);
-    ports_.addDataInput("Target", target);
-    ports_.addDataInput("Limit", limit);
-    ports_.addDataInput("Length", length);
-    ports_.addDataInput("Step", step);
-}
+GridLines::GridLines(Direction direction) : direction_(direction) {}
 
 void GridLines::draw(core::Value&) {
     position_ = core::Value::integer(0);

@@ -13,16 +13,17 @@ public:
 
     explicit GridLines(Direction direction);
 
-    // Event input 0 `Draw`; the incoming value is ignored.
+    // The incoming value is ignored.
     void draw(core::Value& v);
+    core::EventInput drawIn{this, 0, "Draw", &GridLines::draw};
 
-    // Event output 0 `LineDrawn`: after every line, with the position it was drawn at.
-    core::EventLink lineDrawn;
+    // After every line, with the position it was drawn at.
+    core::EventOutput lineDrawn{this, 0, "LineDrawn"};
 
-    core::DataLink target;  // data input 0 `Target`: the canvas bitmap
-    core::DataLink limit;   // data input 1 `Limit`
-    core::DataLink length;  // data input 2 `Length`
-    core::DataLink step;    // data input 3 `Step`
+    core::DataInput target{this, 0, "Target"};  // the canvas bitmap
+    core::DataInput limit{this, 1, "Limit"};
+    core::DataInput length{this, 2, "Length"};
+    core::DataInput step{this, 3, "Step"};
 
 private:
     void drawLine(int p);

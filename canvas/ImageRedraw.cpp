@@ -7,18 +7,6 @@
 
 namespace canvas {
 
-ImageRedraw::ImageRedraw() {
-    ports_.addEventInput("Redraw", core::bind(*this, &ImageRedraw::redraw));
-    ports_.addEventOutput("ColourChange", colourChange);
-    ports_.addEventOutput("PaintCell", paintCell);
-    ports_.addEventOutput("SetColumn", setColumn);
-    ports_.addEventOutput("SetRow", setRow);
-    ports_.addDataInput("Columns", columns);
-    ports_.addDataInput("Rows", rows);
-    ports_.addDataInput("Picture", picture);
-    ports_.addDataInput("CurrentColour", currentColour);
-}
-
 void ImageRedraw::redraw(core::Value&) {
     core::Value none;
     // NULL is saved as it is, so an unset colour is unset again afterwards.

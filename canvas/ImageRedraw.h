@@ -14,20 +14,19 @@ namespace canvas {
 // user's colour is put back at the end.
 class ImageRedraw : public core::Module {
 public:
-    ImageRedraw();
-
-    // Event input 0 `Redraw`; the incoming value is ignored.
+    // The incoming value is ignored.
     void redraw(core::Value& v);
+    core::EventInput redrawIn{this, 0, "Redraw", &ImageRedraw::redraw};
 
-    core::EventLink colourChange;  // event output 0 `ColourChange`
-    core::EventLink paintCell;     // event output 1 `PaintCell`: the row number
-    core::EventLink setColumn;     // event output 2 `SetColumn`
-    core::EventLink setRow;        // event output 3 `SetRow`
+    core::EventOutput colourChange{this, 0, "ColourChange"};
+    core::EventOutput paintCell{this, 1, "PaintCell"};  // the row number
+    core::EventOutput setColumn{this, 2, "SetColumn"};
+    core::EventOutput setRow{this, 3, "SetRow"};
 
-    core::DataLink columns;        // data input 0 `Columns`: the X field
-    core::DataLink rows;           // data input 1 `Rows`: the Y field
-    core::DataLink picture;        // data input 2 `Picture`
-    core::DataLink currentColour;  // data input 3 `CurrentColour`
+    core::DataInput columns{this, 0, "Columns"};  // the X field
+    core::DataInput rows{this, 1, "Rows"};        // the Y field
+    core::DataInput picture{this, 2, "Picture"};
+    core::DataInput currentColour{this, 3, "CurrentColour"};
 
     // A way for the host to paint every cell but the last one without the links, with the
     // very same result (see paintCellsDirectly); it answers false where it cannot, and the

@@ -7,9 +7,6 @@ LineLamp::LineLamp(ui::Control& host) : lamp_(host) {
     lamp_.setColour(gfx::systemColor(gfx::SysColor::ButtonFace));
     lamp_.setColours(gfx::rgb(255, 0, 0), gfx::rgb(128, 0, 0), gfx::kWhite);
     lamp_.setLit(false);
-
-    ports_.addEventInput("ToggleLamp", core::bind(*this, &LineLamp::toggleLamp));
-    ports_.addEventOutput("LampChanged", lampChanged);
 }
 
 void LineLamp::toggleLamp(core::Value&) {

@@ -9,14 +9,12 @@ namespace canvas {
 // toggle; the drawing tools keep it in step.
 class LineLamp : public core::Module {
 public:
-    enum EventInput { kToggleLamp };
-    enum EventOutput { kLampChanged };
-
     explicit LineLamp(ui::Control& host);
 
     void toggleLamp(core::Value& v);
-    // Event output 0: Integer 1 (lit) or 0 (dark) after each flip.
-    core::EventLink lampChanged;
+    core::EventInput toggleLampIn{this, 0, "ToggleLamp", &LineLamp::toggleLamp};
+    // Integer 1 (lit) or 0 (dark) after each flip.
+    core::EventOutput lampChanged{this, 0, "LampChanged"};
 
     bool lit() const { return lamp_.lit(); }
     ui::Lamp& lamp() { return lamp_; }

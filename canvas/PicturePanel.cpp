@@ -24,12 +24,7 @@ PicturePanel::PicturePanel(ui::Control& host) : panel_(host), box_(panel_) {
     box_.setBounds(10, 10, 150, 120);
     box_.clear();
 
-    ports_.addEventInput("SetPictureWidth", core::bind(*this, &PicturePanel::setPictureWidth));
-    ports_.addEventInput("SetPictureHeight", core::bind(*this, &PicturePanel::setPictureHeight));
-    ports_.addEventInput("ClearPicture", core::bind(*this, &PicturePanel::clearPicture));
-    ports_.addEventInput("RefreshPicture", core::bind(*this, &PicturePanel::refreshPicture));
-    ports_.addEventOutput("PicturePainting", box_.painting);
-    ports_.addDataOutput("Picture", core::source(*this, &PicturePanel::picture));
+    box_.painting.connect([this](core::Value& v) { picturePainting.fire(v); });
 }
 
 void PicturePanel::setPictureWidth(core::Value& v) {

@@ -10,23 +10,24 @@ namespace canvas {
 // Resizing the paint box resizes the picture, keeping its top-left pixels; new pixels are white.
 class PicturePanel : public core::Module {
 public:
-    enum EventInput { kSetPictureWidth, kSetPictureHeight, kClearPicture, kRefreshPicture };
-    enum EventOutput { kPicturePainting };
-    enum DataOutput { kPicture };
-
     explicit PicturePanel(ui::Control& host);
 
-    // Event inputs.
     void setPictureWidth(core::Value& v);
     void setPictureHeight(core::Value& v);
     void clearPicture(core::Value& v);
     void refreshPicture(core::Value& v);
+    core::EventInput setPictureWidthIn{this, 0, "SetPictureWidth", &PicturePanel::setPictureWidth};
+    core::EventInput setPictureHeightIn{this, 1, "SetPictureHeight",
+                                        &PicturePanel::setPictureHeight};
+    core::EventInput clearPictureIn{this, 2, "ClearPicture", &PicturePanel::clearPicture};
+    core::EventInput refreshPictureIn{this, 3, "RefreshPicture", &PicturePanel::refreshPicture};
 
-    // Event output 0: about to paint, with NULL.
-    core::EventLink& picturePainting() { return box_.painting; }
+    // About to paint, with NULL.
+    core::EventOutput picturePainting{this, 0, "PicturePainting"};
 
-    // Data output 0: the picture itself, not a copy.
+    // The picture itself, not a copy.
     core::Value picture() const;
+    core::DataOutput pictureOut{this, 0, "Picture", &PicturePanel::picture};
 
     gfx::Bitmap& bitmap() { return box_.bitmap(); }
     ui::Panel& panel() { return panel_; }

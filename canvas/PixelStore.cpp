@@ -5,15 +5,6 @@
 
 namespace canvas {
 
-PixelStore::PixelStore() {
-    ports_.addEventInput("Store", core::bind(*this, &PixelStore::store));
-    ports_.addEventOutput("Stored", stored);
-    ports_.addDataInput("Picture", picture);
-    ports_.addDataInput("Column", column);
-    ports_.addDataInput("Row", row);
-    ports_.addDataInput("Colour", colour);
-}
-
 void PixelStore::store(core::Value& v) {
     core::Value none;
     gfx::Bitmap* target = core::readPicture(picture, none);

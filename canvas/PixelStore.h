@@ -9,18 +9,16 @@ namespace canvas {
 // painted, then asks for the repaints. Positions outside the picture are not stored.
 class PixelStore : public core::Module {
 public:
-    PixelStore();
-
-    // Event input 0 `Store`.
     void store(core::Value& v);
+    core::EventInput storeIn{this, 0, "Store", &PixelStore::store};
 
-    // Event output 0 `Stored`: the value that arrived at `Store`, always fired.
-    core::EventLink stored;
+    // The value that arrived at `Store`, always fired.
+    core::EventOutput stored{this, 0, "Stored"};
 
-    core::DataLink picture;  // data input 0 `Picture`
-    core::DataLink column;   // data input 1 `Column`
-    core::DataLink row;      // data input 2 `Row`
-    core::DataLink colour;   // data input 3 `Colour`
+    core::DataInput picture{this, 0, "Picture"};
+    core::DataInput column{this, 1, "Column"};
+    core::DataInput row{this, 2, "Row"};
+    core::DataInput colour{this, 3, "Colour"};
 };
 
 }  // namespace canvas

@@ -5,12 +5,6 @@
 
 namespace canvas {
 
-PointPacker::PointPacker() {
-    ports_.addDataInput("Row", row);
-    ports_.addDataInput("Column", column);
-    ports_.addDataOutput("Point", core::source(*this, &PointPacker::point));
-}
-
 core::Value PointPacker::point() const {
     core::Value none;
     const std::int32_t r = core::readInteger(row, 0, none);

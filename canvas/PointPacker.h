@@ -8,13 +8,12 @@ namespace canvas {
 // Answers the current cell as a point Value for the line tool.
 class PointPacker : public core::Module {
 public:
-    PointPacker();
+    core::DataInput row{this, 0, "Row"};
+    core::DataInput column{this, 1, "Column"};
 
-    core::DataLink row;     // data input 0 `Row`
-    core::DataLink column;  // data input 1 `Column`
-
-    // Data output 0 `Point`: row x 65536 + (column mod 65536).
+    // Row x 65536 + (column mod 65536).
     core::Value point() const;
+    core::DataOutput pointOut{this, 0, "Point", &PointPacker::point};
 };
 
 }  // namespace canvas

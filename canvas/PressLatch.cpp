@@ -2,14 +2,6 @@
 
 namespace canvas {
 
-PressLatch::PressLatch() {
-    ports_.addEventInput("Toggle", core::bind(*this, &PressLatch::toggle));
-    ports_.addEventInput("Clear", core::bind(*this, &PressLatch::clear));
-    ports_.addEventInput("Resend", core::bind(*this, &PressLatch::resend));
-    ports_.addEventOutput("On", on);
-    ports_.addEventOutput("Off", off);
-}
-
 void PressLatch::toggle(core::Value&) {
     on_ = !on_;
     if (on_)

@@ -9,14 +9,15 @@ namespace canvas {
 // it is. Off when built; the incoming values of its operations are ignored.
 class PressLatch : public core::Module {
 public:
-    PressLatch();
+    void toggle(core::Value& v);
+    void clear(core::Value& v);   // off, without firing
+    void resend(core::Value& v);  // fires `On` again while on
+    core::EventInput toggleIn{this, 0, "Toggle", &PressLatch::toggle};
+    core::EventInput clearIn{this, 1, "Clear", &PressLatch::clear};
+    core::EventInput resendIn{this, 2, "Resend", &PressLatch::resend};
 
-    void toggle(core::Value& v);  // event input 0 `Toggle`
-    void clear(core::Value& v);   // event input 1 `Clear`: off, without firing
-    void resend(core::Value& v);  // event input 2 `Resend`: fires `On` again while on
-
-    core::EventLink on;   // event output 0 `On`: Integer 1
-    core::EventLink off;  // event output 1 `Off`: Integer 0 (the editor leaves it unconnected)
+    core::EventOutput on{this, 0, "On"};    // Integer 1
+    core::EventOutput off{this, 1, "Off"};  // Integer 0 (the editor leaves it unconnected)
 
     bool isOn() const { return on_; }
 

@@ -4,16 +4,6 @@
 
 namespace canvas {
 
-UndoStore::UndoStore() {
-    ports_.addEventInput("Save", core::bind(*this, &UndoStore::save));
-    ports_.addEventInput("Press", core::bind(*this, &UndoStore::press));
-    ports_.addEventInput("Undo", core::bind(*this, &UndoStore::undo));
-    ports_.addEventOutput("PanelRefresh", panelRefresh);
-    ports_.addEventOutput("GridRedraw", gridRedraw);
-    ports_.addDataInput("Picture", picture);
-    ports_.addDataInput("Tool", tool);
-}
-
 void UndoStore::save(core::Value&) {
     core::Value none;
     if (const gfx::Bitmap* current = core::readPicture(picture, none))

@@ -10,17 +10,18 @@ namespace canvas {
 // line, copied back over the picture's top-left corner on `Undo`.
 class UndoStore : public core::Module {
 public:
-    UndoStore();
+    void save(core::Value& v);
+    void press(core::Value& v);  // saves only with the pencil
+    void undo(core::Value& v);
+    core::EventInput saveIn{this, 0, "Save", &UndoStore::save};
+    core::EventInput pressIn{this, 1, "Press", &UndoStore::press};
+    core::EventInput undoIn{this, 2, "Undo", &UndoStore::undo};
 
-    void save(core::Value& v);   // event input 0 `Save`
-    void press(core::Value& v);  // event input 1 `Press`: saves only with the pencil
-    void undo(core::Value& v);   // event input 2 `Undo`
+    core::EventOutput panelRefresh{this, 0, "PanelRefresh"};  // NULL
+    core::EventOutput gridRedraw{this, 1, "GridRedraw"};      // NULL
 
-    core::EventLink panelRefresh;  // event output 0 `PanelRefresh`: NULL
-    core::EventLink gridRedraw;    // event output 1 `GridRedraw`: NULL
-
-    core::DataLink picture;  // data input 0 `Picture`
-    core::DataLink tool;     // data input 1 `Tool`
+    core::DataInput picture{this, 0, "Picture"};
+    core::DataInput tool{this, 1, "Tool"};
 
     const gfx::Bitmap& backup() const { return backup_; }
 

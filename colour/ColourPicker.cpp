@@ -48,9 +48,6 @@ ColourPicker::ColourPicker(ui::Control& host)
     placeSwatch(black_, 15, 197, 60, 15, gfx::kBlack);
     placeSwatch(preview_, 12, 7, 175, 25, gfx::kBlack);
 
-    ports_.addEventInput("SetColour", core::bind(*this, &ColourPicker::setColour));
-    ports_.addDataOutput("CurrentColour", core::source(*this, &ColourPicker::currentColour));
-
     spectrum_.mouseDown.connect(core::bind(*this, &ColourPicker::pressSpectrum));
     for (ui::ScrollBar* bar : {&red_, &green_, &blue_})
         bar->scrolled.connect(core::bind(logic_, &ColourPickerLogic::moveBar));

@@ -11,17 +11,14 @@ namespace colour {
 // The colour selection panel of the editor: the spectrum, the red, green and blue bars, the
 // white and black swatches and the preview, around the picker logic that keeps the current
 // colour.
-//
-// Event input 0 `SetColour`; data output 0 `CurrentColour`.
 class ColourPicker : public core::Module {
 public:
-    enum EventInput { kSetColour };
-    enum DataOutput { kCurrentColour };
-
     explicit ColourPicker(ui::Control& host);
 
     void setColour(core::Value& v) { logic_.setColour(v); }
     core::Value currentColour() const { return logic_.currentColour(); }
+    core::EventInput setColourIn{this, 0, "SetColour", &ColourPicker::setColour};
+    core::DataOutput currentColourOut{this, 0, "CurrentColour", &ColourPicker::currentColour};
 
     ui::Panel& panel() { return panel_; }
     ui::ImageControl& spectrum() { return spectrum_; }

@@ -22,14 +22,11 @@ ColourPickerLogic::ColourPickerLogic()
       whiteSwatch_(gfx::kWhite),
       blackSwatch_(gfx::kBlack),
       reader_(spectrum_) {
-    ports_.addEventInput("SetColour", core::bind(*this, &ColourPickerLogic::setColour));
-    ports_.addDataOutput("CurrentColour", core::source(*this, &ColourPickerLogic::currentColour));
-
     store_.preview.connect(forward(showColour));
 
-    reader_.output.connect(splitter_.input());
-    whiteSwatch_.swatchPicked.connect(splitter_.input());
-    blackSwatch_.swatchPicked.connect(splitter_.input());
+    reader_.output.connect(splitter_.splitIn);
+    whiteSwatch_.swatchPicked.connect(splitter_.splitIn);
+    blackSwatch_.swatchPicked.connect(splitter_.splitIn);
 
     splitter_.colour.connect(store_.input());
     splitter_.red.connect(forward(setRedBar));

@@ -16,8 +16,6 @@ namespace colour {
 // current-colour store, the spectrum reader, the splitter and the joiner, wired together. The
 // window layer builds the panel, bars, swatches and preview and joins them to the links below;
 // nothing here knows about controls.
-//
-// Event input 0 `SetColour`; data output 0 `CurrentColour`.
 class ColourPickerLogic : public core::Module {
 public:
     ColourPickerLogic();
@@ -26,6 +24,8 @@ public:
     void setColour(core::Value& v);
     // A copy of the stored value, NULL before the first store.
     core::Value currentColour() const;
+    core::EventInput setColourIn{this, 0, "SetColour", &ColourPickerLogic::setColour};
+    core::DataOutput currentColourOut{this, 0, "CurrentColour", &ColourPickerLogic::currentColour};
 
     // From the controls.
     // A Point in picture pixels: the control maps its press through spectrumPixelAt first.

@@ -4,14 +4,6 @@
 
 namespace colour {
 
-ColourSplitter::ColourSplitter() {
-    ports_.addEventInput("Split", core::bind(*this, &ColourSplitter::split));
-    ports_.addEventOutput("Red", red);
-    ports_.addEventOutput("Green", green);
-    ports_.addEventOutput("Blue", blue);
-    ports_.addEventOutput("Colour", colour);
-}
-
 void ColourSplitter::split(core::Value& v) {
     // Converted before `Colour` fires: its target works on this same copy and may change it.
     const gfx::Color c = v.toInteger();

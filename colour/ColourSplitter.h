@@ -8,19 +8,15 @@ namespace colour {
 
 // Takes a colour apart into its red, green and blue bytes. The colour itself goes out first,
 // so whoever stores it has done so before any component moves a bar.
-//
-// Event input 0 `Split`; event outputs 0 `Red`, 1 `Green`, 2 `Blue`, 3 `Colour`.
 class ColourSplitter : public core::Module {
 public:
-    ColourSplitter();
-
     void split(core::Value& v);
-    core::Operation input() { return core::bind(*this, &ColourSplitter::split); }
+    core::EventInput splitIn{this, 0, "Split", &ColourSplitter::split};
 
-    core::EventLink red;
-    core::EventLink green;
-    core::EventLink blue;
-    core::EventLink colour;
+    core::EventOutput red{this, 0, "Red"};
+    core::EventOutput green{this, 1, "Green"};
+    core::EventOutput blue{this, 2, "Blue"};
+    core::EventOutput colour{this, 3, "Colour"};
 
     // The bytes of the last colour split (0 before the first).
     int lastRed() const { return red_; }

@@ -2,9 +2,7 @@
 
 namespace colour {
 
-Swatch::Swatch(gfx::Color colour) : colour_(colour) {
-    ports_.addEventOutput("SwatchPicked", swatchPicked);
-}
+Swatch::Swatch(gfx::Color colour) : colour_(colour) {}
 
 void Swatch::press(core::Value&) {
     swatchPicked.fire(core::Value::integer(colour_));

@@ -8,13 +8,11 @@
 namespace colour {
 
 // A swatch sends its one colour on every press, whatever the button and the incoming value.
-//
-// Event output 0 `SwatchPicked`.
 class Swatch : public core::Module {
 public:
     explicit Swatch(gfx::Color colour);
 
-    core::EventLink swatchPicked;
+    core::EventOutput swatchPicked{this, 0, "SwatchPicked"};
 
     // Joined to the press of the swatch's panel.
     void press(core::Value& incoming);

@@ -13,7 +13,8 @@ class FanOut {
 public:
     explicit FanOut(std::size_t outputs);
 
-    // Outputs are numbered from 1, as in the connection tables; any other index aborts.
+    // Outputs are numbered from 1, as the steps of a sequence are counted, so output(2) is the
+    // second step; any other index aborts.
     EventLink& output(std::size_t i);
     std::size_t outputCount() const { return outputs_.size(); }
 

@@ -21,20 +21,42 @@ const auto& entry(const Table& table, std::size_t i, const char* name) {
 }
 }  // namespace
 
-void Ports::addEventInput(std::string_view name, Operation op) {
-    eventInputs_.push_back({std::string(name), std::move(op)});
+template <typename T>
+void Ports::add(std::vector<Entry<T>>& table, const char* kind, std::size_t number,
+                std::string_view name, T port) {
+    // A port declared out of order, or numbered twice, would silently shift every later one.
+    if (number != table.size()) {
+        std::fprintf(stderr, "Ports: %s \"%.*s\" is declared as number %zu but is entry %zu\n",
+                     kind, static_cast<int>(name.size()), name.data(), number, table.size());
+        std::abort();
+    }
+    table.push_back({std::string(name), port});
 }
 
-void Ports::addEventOutput(std::string_view name, EventLink& link) {
-    eventOutputs_.push_back({std::string(name), &link});
+EventInput::EventInput(Module* module, std::size_t number, std::string_view name, Operation op)
+    : op_(std::move(op)) {
+    Ports& p = module->ports();
+    Ports::add<const EventInput*>(p.eventInputs_, "event input", number, name, this);
 }
 
-void Ports::addDataInput(std::string_view name, DataLink& link) {
-    dataInputs_.push_back({std::string(name), &link});
+void EventInput::fire(Value& v) const {
+    EventLink(op_).fire(v);
 }
 
-void Ports::addDataOutput(std::string_view name, Source source) {
-    dataOutputs_.push_back({std::string(name), std::move(source)});
+EventOutput::EventOutput(Module* module, std::size_t number, std::string_view name) {
+    Ports& p = module->ports();
+    Ports::add<EventLink*>(p.eventOutputs_, "event output", number, name, this);
+}
+
+DataInput::DataInput(Module* module, std::size_t number, std::string_view name) {
+    Ports& p = module->ports();
+    Ports::add<DataLink*>(p.dataInputs_, "data input", number, name, this);
+}
+
+DataOutput::DataOutput(Module* module, std::size_t number, std::string_view name, Source source)
+    : source_(std::move(source)) {
+    Ports& p = module->ports();
+    Ports::add<const DataOutput*>(p.dataOutputs_, "data output", number, name, this);
 }
 
 void Ports::fireEventInput(std::size_t i, Value& v) const {
@@ -44,7 +66,7 @@ void Ports::fireEventInput(std::size_t i, Value& v) const {
 Operation Ports::eventInput(std::size_t i) const {
     if (i >= eventInputs_.size())
         return {};
-    return eventInputs_[i].port;
+    return *eventInputs_[i].port;
 }
 
 EventLink& Ports::eventOutput(std::size_t i) const {
@@ -62,7 +84,7 @@ Value Ports::readDataOutput(std::size_t i) const {
 Source Ports::dataOutput(std::size_t i) const {
     if (i >= dataOutputs_.size())
         return {};
-    return dataOutputs_[i].port;
+    return *dataOutputs_[i].port;
 }
 
 const std::string& Ports::eventInputName(std::size_t i) const {

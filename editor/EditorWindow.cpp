@@ -88,9 +88,6 @@ EditorWindow::EditorWindow(ui::Form& owner)
       saveDialog_(fileDialog(ui::FileDialogSettings::Mode::Save, "Save Dialog"), &form_),
       openDialog_(fileDialog(ui::FileDialogSettings::Mode::Open, "Open Dialog"), &form_) {
     buildControls();
-    ports_.addEventInput("Open", core::bind(*this, &EditorWindow::open));
-    ports_.addEventInput("DrawPicture", core::bind(*this, &EditorWindow::drawPicture));
-    ports_.addDataOutput("Picture", core::source(*this, &EditorWindow::picture));
     joinCommands();
     joinCanvasInput();
     joinModules();
@@ -151,139 +148,82 @@ void EditorWindow::joinCommands() {
     openSteps_.output(1).connect(core::bind(*this, &EditorWindow::show));
     openSteps_.output(3).connect(applyResolution_.input());
 
-    applyResolution_.output(1).connect(core::bind(pictures_, &canvas::PicturePanel::clearPicture));
-    applyResolution_.output(2).connect(
-        core::bind(pictures_, &canvas::PicturePanel::refreshPicture));
+    applyResolution_.output(1).connect(pictures_.clearPictureIn);
+    applyResolution_.output(2).connect(pictures_.refreshPictureIn);
     applyResolution_.output(3).connect(xReader_.input());
     applyResolution_.output(4).connect(yReader_.input());
     applyResolution_.output(5).connect(canvasReset_.input());
 
     xReader_.data.connect(xField_.source());
-    xReader_.output.connect(core::bind(pictures_, &canvas::PicturePanel::setPictureWidth));
+    xReader_.output.connect(pictures_.setPictureWidthIn);
     yReader_.data.connect(yField_.source());
-    yReader_.output.connect(core::bind(pictures_, &canvas::PicturePanel::setPictureHeight));
+    yReader_.output.connect(pictures_.setPictureHeightIn);
 
     canvasReset_.output(1).connect([this](core::Value&) { canvas_.clear(); });
-    canvasReset_.output(2).connect(core::bind(cellSize_, &canvas::CellSize::compute));
-
-    cellSize_.canvasWidth.connect(widthOf(canvas_));
-    cellSize_.canvasHeight.connect(heightOf(canvas_));
-    cellSize_.columns.connect(xField_.source());
-    cellSize_.rows.connect(yField_.source());
-    cellSize_.computed.connect(gridSteps_.input());
-
-    gridSteps_.output(1).connect(core::bind(verticals_, &canvas::GridLines::draw));
-    gridSteps_.output(2).connect(core::bind(horizontals_, &canvas::GridLines::draw));
+    canvasReset_.output(2).connect(cellSize_.computeIn);
 
     clearSteps_.output(1).connect([this](core::Value&) { canvas_.clear(); });
     clearSteps_.output(2).connect(applyResolution_.input());
 
     apply_.clicked.connect(applyResolution_.input());
     clear_.clicked.connect(clearSteps_.input());
-    undoButton_.clicked.connect(core::bind(undo_, &canvas::UndoStore::undo));
-    toolImage_.mouseDown.connect(core::bind(tools_, &canvas::DrawingTools::toggleTool));
-
-    copier_.target.connect(core::source(pictures_, &canvas::PicturePanel::picture));
-    copier_.copied.connect(core::bind(redraw_, &canvas::ImageRedraw::redraw));
+    undoButton_.clicked.connect(undo_.undoIn);
+    toolImage_.mouseDown.connect(tools_.toggleToolIn);
 }
 
 void EditorWindow::joinCanvasInput() {
     canvas_.mouseDown.connect(pressSteps_.input());
     canvas_.mouseMove.connect(moveSteps_.input());
-    canvas_.mouseUp.connect(core::bind(pressLatch_, &canvas::PressLatch::clear));
+    canvas_.mouseUp.connect(pressLatch_.clearIn);
 
-    // A press first locates its own cell: after a redraw or a dialog closing over the canvas
-    // the last move's cell is far from the mouse.
-    pressSteps_.output(1).connect(core::bind(locator_, &canvas::CellLocator::locate));
-    pressSteps_.output(2).connect(core::bind(undo_, &canvas::UndoStore::press));
-    pressSteps_.output(3).connect(core::bind(pressLatch_, &canvas::PressLatch::toggle));
-    moveSteps_.output(1).connect(core::bind(locator_, &canvas::CellLocator::locate));
-    moveSteps_.output(2).connect(core::bind(pressLatch_, &canvas::PressLatch::resend));
-    moveSteps_.output(3).connect(core::bind(tools_, &canvas::DrawingTools::mouseMove));
-    pressLatch_.on.connect(core::bind(tools_, &canvas::DrawingTools::stroke));
-
-    statusFormatter_.link1.connect(core::source(locator_, &canvas::CellLocator::column));
-    statusFormatter_.link2.connect(core::source(locator_, &canvas::CellLocator::row));
+    statusFormatter_.link1.connect(locator_.columnOut3);
+    statusFormatter_.link2.connect(locator_.rowOut4);
     statusFormatter_.output.connect(status_.setTextOperation());
-
-    pixelStoredSteps_.output(1).connect(refreshOf(canvas_));
-    pixelStoredSteps_.output(2).connect(
-        core::bind(pictures_, &canvas::PicturePanel::refreshPicture));
-
-    pointPacker_.row.connect(core::source(locator_, &canvas::CellLocator::row));
-    pointPacker_.column.connect(core::source(locator_, &canvas::CellLocator::column));
 }
 
-// The connection tables of the hosted modules, module by module.
+// The canvas modules and the nodes between them, joined as the canvas tests join them.
 void EditorWindow::joinModules() {
-    const core::Source picture = core::source(pictures_, &canvas::PicturePanel::picture);
-    const core::Source currentColour = core::source(colours_, &colour::ColourPicker::currentColour);
-    const core::Source cellWidth = core::source(cellSize_, &canvas::CellSize::cellWidth);
-    const core::Source cellHeight = core::source(cellSize_, &canvas::CellSize::cellHeight);
-    const core::Source column = core::source(locator_, &canvas::CellLocator::column);
-    const core::Source row = core::source(locator_, &canvas::CellLocator::row);
-
-    verticals_.lineDrawn.connect(refreshOf(canvas_));
-    verticals_.target.connect(bitmapOf(canvas_));
-    verticals_.limit.connect(widthOf(canvas_));
-    verticals_.length.connect(heightOf(canvas_));
-    verticals_.step.connect(cellWidth);
-    horizontals_.lineDrawn.connect(refreshOf(canvas_));
-    horizontals_.target.connect(bitmapOf(canvas_));
-    horizontals_.limit.connect(heightOf(canvas_));
-    horizontals_.length.connect(widthOf(canvas_));
-    horizontals_.step.connect(cellHeight);
-
-    locator_.located.connect(statusFormatter_.input());
-    locator_.mouseX.connect([this] { return core::Value::integer(canvas_.mouseX()); });
-    locator_.mouseY.connect([this] { return core::Value::integer(canvas_.mouseY()); });
-    locator_.cellHeight.connect(cellHeight);
-    locator_.cellWidth.connect(cellWidth);
-
-    painter_.painted.connect(core::bind(pixelStore_, &canvas::PixelStore::store));
-    painter_.target.connect(bitmapOf(canvas_));
-    painter_.fillColour.connect(currentColour);
-    painter_.column.connect(column);
-    painter_.cellWidth.connect(core::source(locator_, &canvas::CellLocator::cellWidthOutput));
-    painter_.row.connect(row);
-    painter_.cellHeight.connect(cellHeight);
-    painter_.boxWidth.connect(cellWidth);
-    painter_.boxHeight.connect(cellHeight);
-
-    pixelStore_.picture.connect(picture);
-    pixelStore_.column.connect(column);
-    pixelStore_.row.connect(row);
-    pixelStore_.colour.connect(currentColour);
-    pixelStore_.stored.connect(pixelStoredSteps_.input());
-
-    redraw_.colourChange.connect(core::bind(colours_, &colour::ColourPicker::setColour));
-    redraw_.paintCell.connect(core::bind(painter_, &canvas::CellPainter::paint));
-    redraw_.setColumn.connect(core::bind(locator_, &canvas::CellLocator::setColumn));
-    redraw_.setRow.connect(core::bind(locator_, &canvas::CellLocator::setRow));
-    redraw_.columns.connect(xField_.source());
-    redraw_.rows.connect(yField_.source());
-    redraw_.picture.connect(picture);
-    redraw_.currentColour.connect(currentColour);
+    canvas::join(
+        {
+            .cellSize = cellSize_,
+            .gridSteps = gridSteps_,
+            .verticals = verticals_,
+            .horizontals = horizontals_,
+            .locator = locator_,
+            .painter = painter_,
+            .pixelStore = pixelStore_,
+            .pixelStoredSteps = pixelStoredSteps_,
+            .redraw = redraw_,
+            .pointPacker = pointPacker_,
+            .tools = tools_,
+            .undo = undo_,
+            .pressLatch = pressLatch_,
+            .pressSteps = pressSteps_,
+            .moveSteps = moveSteps_,
+        },
+        {
+            .canvasBitmap = bitmapOf(canvas_),
+            .canvasWidth = widthOf(canvas_),
+            .canvasHeight = heightOf(canvas_),
+            .mouseX = [this] { return core::Value::integer(canvas_.mouseX()); },
+            .mouseY = [this] { return core::Value::integer(canvas_.mouseY()); },
+            .canvasRefresh = refreshOf(canvas_),
+            .columns = xField_.source(),
+            .rows = yField_.source(),
+            .picture = pictures_.pictureOut,
+            .refreshPicture = pictures_.refreshPictureIn,
+            .currentColour = colours_.currentColourOut,
+            .setColour = colours_.setColourIn,
+            .showToolGlyph = toolImage_.loadPictureOperation(),
+            .toggleLamp = lamp_.toggleLampIn,
+            .located = statusFormatter_.input(),
+        });
     // The links above paint each cell from exactly these, so the cells can be painted directly.
     redraw_.setShortcut([this](std::int32_t columns, std::int32_t rows, gfx::Color& lastPixel) {
         return canvas::paintCellsDirectly(&canvas_.bitmap(), &pictures_.bitmap(),
                                           cellSize_.cellWidth(), cellSize_.cellHeight(), columns,
                                           rows, lastPixel);
     });
-
-    tools_.toolGlyph.connect(toolImage_.loadPictureOperation());
-    tools_.paintCell.connect(core::bind(painter_, &canvas::CellPainter::paint));
-    tools_.pictureChanged.connect(core::bind(redraw_, &canvas::ImageRedraw::redraw));
-    tools_.beforeLine.connect(core::bind(undo_, &canvas::UndoStore::save));
-    tools_.lampToggle.connect(core::bind(lamp_, &canvas::LineLamp::toggleLamp));
-    tools_.picture.connect(picture);
-    tools_.point.connect(core::source(pointPacker_, &canvas::PointPacker::point));
-    tools_.lineColour.connect(currentColour);
-
-    undo_.panelRefresh.connect(core::bind(pictures_, &canvas::PicturePanel::refreshPicture));
-    undo_.gridRedraw.connect(core::bind(redraw_, &canvas::ImageRedraw::redraw));
-    undo_.picture.connect(picture);
-    undo_.tool.connect(core::source(tools_, &canvas::DrawingTools::tool));
 }
 
 // "Запись": dialog, then the icon of the edited picture into the chosen file. "Загрузка": dialog,
@@ -293,15 +233,17 @@ void EditorWindow::joinFiles() {
     saveDialog_.chosen.connect(saveSteps_.input());
     saveSteps_.output(1).connect(pictureFetcher_.input());
     saveSteps_.output(2).connect(core::bind(iconMaker_, &IconMaker::saveIcon));
-    pictureFetcher_.data.connect(core::source(pictures_, &canvas::PicturePanel::picture));
+    pictureFetcher_.data.connect(pictures_.pictureOut);
     pictureFetcher_.output.connect(core::bind(iconMaker_, &IconMaker::makeIcon));
     iconMaker_.saveFailed.connect(core::bind(*this, &EditorWindow::showError));
 
     load_.clicked.connect(openDialog_.input());
     openDialog_.chosen.connect(fileReader_.input());
-    fileReader_.target.connect(core::source(pictures_, &canvas::PicturePanel::picture));
+    fileReader_.target.connect(pictures_.pictureOut);
     fileReader_.refused.connect(core::bind(*this, &EditorWindow::showError));
     fileReader_.loaded.connect(copier_.input());
+    copier_.target.connect(pictures_.pictureOut);
+    copier_.copied.connect(redraw_.redrawIn);
 }
 
 void EditorWindow::showError(core::Value& message) {

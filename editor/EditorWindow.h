@@ -12,6 +12,7 @@
 #include "canvas/PointPacker.h"
 #include "canvas/PressLatch.h"
 #include "canvas/UndoStore.h"
+#include "canvas/Wiring.h"
 #include "colour/ColourPicker.h"
 #include "core/Nodes.h"
 #include "core/Ports.h"
@@ -31,13 +32,8 @@ namespace editor {
 
 // The icon editor window: its controls, the modules it hosts and the command sequences that
 // join them. Built hidden with the main window; the main window's button opens it.
-//
-// Event inputs: 0 `Open`, 1 `DrawPicture`. Data output: 0 `Picture`.
 class EditorWindow : public core::Module {
 public:
-    enum EventInput { kOpen, kDrawPicture };
-    enum DataOutput { kPicture };
-
     // The largest resolution the fields accept: every cell stays at least 2 x 2 pixels on the
     // 515 x 440 canvas, and 256 is the largest icon.
     static constexpr int kMaxColumns = 256;
@@ -51,6 +47,9 @@ public:
     void open(core::Value& v) { openSteps_.fire(v); }
     void drawPicture(core::Value& v) { copier_.copy(v); }
     core::Value picture() const { return pictures_.picture(); }
+    core::EventInput openIn{this, 0, "Open", &EditorWindow::open};
+    core::EventInput drawPictureIn{this, 1, "DrawPicture", &EditorWindow::drawPicture};
+    core::DataOutput pictureOut{this, 0, "Picture", &EditorWindow::picture};
 
     // For tests and tools that look at the window as the user sees it.
     ui::Form& form() { return form_; }

@@ -8,6 +8,8 @@
 # Each input gets 2 s and may allocate at most 64 MiB at once, the process at most 640 MiB:
 # the load path's goal is 0.5 s and 64 MiB over the idle editor in a release build, and the
 # sanitizers and coverage here make it several times slower and larger.
+#
+# The readers and their fuzzers need no Qt, so the build is configured as if Qt were not installed.
 set -eu
 seconds=${1:-60}
 [ $# -gt 0 ] && shift
@@ -16,7 +18,7 @@ repo=$(cd "$(dirname "$0")/.." && pwd)
 cd "$repo"
 cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 \
-    -DVEPRON_FUZZ=ON -DVEPRON_TESTS=OFF >/dev/null
+    -DVEPRON_FUZZ=ON -DVEPRON_TESTS=OFF -DVEPRON_QT=OFF -DCMAKE_DISABLE_FIND_PACKAGE_Qt6=ON >/dev/null
 cmake --build build-fuzz -j5 --target fuzz_bmp fuzz_ico fuzz_pcx fuzz_jpeg vepron_hostile_files
 hostile=build-fuzz/hostile
 rm -rf "$hostile"

@@ -9,6 +9,7 @@
 #include "canvas/PointPacker.h"
 #include "canvas/PressLatch.h"
 #include "canvas/UndoStore.h"
+#include "canvas/Wiring.h"
 #include "core/Nodes.h"
 
 namespace canvas::testing {
@@ -16,98 +17,46 @@ namespace {
 
 using core::Value;
 
-// The canvas modules joined as the editor window joins them, port number by port number. The
-// picture panel, the colour picker, the fields and the canvas control are plain fakes.
+// The canvas modules joined by the editor window's own wiring. The picture panel, the colour
+// picker, the fields and the canvas control are plain fakes.
 class WiringTest : public CanvasTest {
 protected:
     WiringTest() {
-        const auto canvasWidth = [this] { return Value::integer(canvas.width()); };
-        const auto canvasHeight = [this] { return Value::integer(canvas.height()); };
-        const auto canvasRefresh = [this](Value&) { ++canvasRefreshes; };
-        const auto refreshPicture = [this](Value&) { ++panelRefreshes; };
-        const core::Source cellWidth = cellSize.ports().dataOutput(0);
-        const core::Source cellHeight = cellSize.ports().dataOutput(1);
-
-        cellSize.canvasWidth.connect(canvasWidth);
-        cellSize.canvasHeight.connect(canvasHeight);
-        cellSize.columns.connect(valueOf(xField));
-        cellSize.rows.connect(valueOf(yField));
-        cellSize.ports().eventOutput(0).connect(gridSteps.input());
-        gridSteps.output(1).connect(vertical.ports().eventInput(0));
-        gridSteps.output(2).connect(horizontal.ports().eventInput(0));
-
-        for (GridLines* lines : std::initializer_list<GridLines*>{&vertical, &horizontal}) {
-            lines->ports().eventOutput(0).connect(canvasRefresh);
-            lines->ports().dataInput(0).connect(pictureOf(canvas));
-        }
-        vertical.ports().dataInput(1).connect(canvasWidth);
-        vertical.ports().dataInput(2).connect(canvasHeight);
-        vertical.ports().dataInput(3).connect(cellWidth);
-        horizontal.ports().dataInput(1).connect(canvasHeight);
-        horizontal.ports().dataInput(2).connect(canvasWidth);
-        horizontal.ports().dataInput(3).connect(cellHeight);
-
-        const core::Ports& loc = locator.ports();
-        loc.eventOutput(0).connect(status.input("Located"));
-        loc.dataInput(0).connect(valueOf(mouseX));
-        loc.dataInput(1).connect(valueOf(mouseY));
-        loc.dataInput(2).connect(cellHeight);
-        loc.dataInput(3).connect(cellWidth);
-
-        const core::Ports& paint = painter.ports();
-        paint.eventOutput(0).connect(pixels.ports().eventInput(0));
-        paint.dataInput(0).connect(pictureOf(canvas));
-        paint.dataInput(1).connect(colours.currentColour());
-        paint.dataInput(2).connect(loc.dataOutput(2));
-        paint.dataInput(3).connect(loc.dataOutput(0));
-        paint.dataInput(4).connect(loc.dataOutput(5));
-        paint.dataInput(5).connect(cellHeight);
-        paint.dataInput(6).connect(cellWidth);
-        paint.dataInput(7).connect(cellHeight);
-
-        pixels.picture.connect(pictureOf(picture));
-        pixels.column.connect(loc.dataOutput(2));
-        pixels.row.connect(loc.dataOutput(5));
-        pixels.colour.connect(colours.currentColour());
-        pixels.stored.connect(pixelStoredSteps.input());
-        pixelStoredSteps.output(1).connect(canvasRefresh);
-        pixelStoredSteps.output(2).connect(refreshPicture);
-
-        const core::Ports& re = redraw.ports();
-        re.eventOutput(0).connect(colours.setColour());
-        re.eventOutput(1).connect(paint.eventInput(0));
-        re.eventOutput(2).connect(loc.eventInput(0));
-        re.eventOutput(3).connect(loc.eventInput(1));
-        re.dataInput(0).connect(valueOf(xField));
-        re.dataInput(1).connect(valueOf(yField));
-        re.dataInput(2).connect(pictureOf(picture));
-        re.dataInput(3).connect(colours.currentColour());
-
-        packer.row.connect(loc.dataOutput(5));
-        packer.column.connect(loc.dataOutput(1));
-
-        const core::Ports& dt = tools.ports();
-        dt.eventOutput(0).connect(shown.input("ToolGlyph"));
-        dt.eventOutput(1).connect(paint.eventInput(0));
-        dt.eventOutput(2).connect(re.eventInput(0));
-        dt.eventOutput(3).connect(undo.ports().eventInput(0));
-        dt.eventOutput(4).connect(shown.input("LampToggle"));
-        dt.dataInput(0).connect(pictureOf(picture));
-        dt.dataInput(1).connect(packer.ports().dataOutput(0));
-        dt.dataInput(2).connect(colours.currentColour());
-
-        const core::Ports& un = undo.ports();
-        un.eventOutput(0).connect(refreshPicture);
-        un.eventOutput(1).connect(re.eventInput(0));
-        un.dataInput(0).connect(pictureOf(picture));
-        un.dataInput(1).connect(dt.dataOutput(0));
-
-        pressSteps.output(1).connect(un.eventInput(1));
-        pressSteps.output(2).connect(latch.ports().eventInput(0));
-        moveSteps.output(1).connect(loc.eventInput(2));
-        moveSteps.output(2).connect(latch.ports().eventInput(2));
-        moveSteps.output(3).connect(dt.eventInput(2));
-        latch.ports().eventOutput(0).connect(dt.eventInput(1));
+        join(
+            {
+                .cellSize = cellSize,
+                .gridSteps = gridSteps,
+                .verticals = vertical,
+                .horizontals = horizontal,
+                .locator = locator,
+                .painter = painter,
+                .pixelStore = pixels,
+                .pixelStoredSteps = pixelStoredSteps,
+                .redraw = redraw,
+                .pointPacker = packer,
+                .tools = tools,
+                .undo = undo,
+                .pressLatch = latch,
+                .pressSteps = pressSteps,
+                .moveSteps = moveSteps,
+            },
+            {
+                .canvasBitmap = pictureOf(canvas),
+                .canvasWidth = [this] { return Value::integer(canvas.width()); },
+                .canvasHeight = [this] { return Value::integer(canvas.height()); },
+                .mouseX = valueOf(mouseX),
+                .mouseY = valueOf(mouseY),
+                .canvasRefresh = [this](Value&) { ++canvasRefreshes; },
+                .columns = valueOf(xField),
+                .rows = valueOf(yField),
+                .picture = pictureOf(picture),
+                .refreshPicture = [this](Value&) { ++panelRefreshes; },
+                .currentColour = colours.currentColour(),
+                .setColour = colours.setColour(),
+                .showToolGlyph = shown.input("ToolGlyph"),
+                .toggleLamp = shown.input("LampToggle"),
+                .located = status.input("Located"),
+            });
 
         applyResolution();
     }
@@ -182,7 +131,7 @@ protected:
     DrawingTools tools{pencilGlyph, lineGlyph};
     UndoStore undo;
     PressLatch latch;
-    core::FanOut pressSteps{2};
+    core::FanOut pressSteps{3};
     core::FanOut moveSteps{3};
 };
 

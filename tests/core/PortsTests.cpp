@@ -9,8 +9,7 @@
 namespace core {
 namespace {
 
-// A module wired the way real ones are: members in port order, tables filled in the
-// constructor.
+// A module declared the way real ones are: each port a member with its table number and name.
 class Doubler : public Module {
 public:
     // Event inputs
@@ -19,21 +18,16 @@ public:
         Doubled.fire(Value::integer(last_));
     }
     void Reset(Value&) { last_ = 0; }
+    EventInput doubleIn{this, 0, "Double", &Doubler::Double};
+    EventInput resetIn{this, 1, "Reset", &Doubler::Reset};
     // Event outputs
-    EventLink Doubled;
+    EventOutput Doubled{this, 0, "Doubled"};
     // Data inputs
-    DataLink Factor;
+    DataInput Factor{this, 0, "Factor"};
     // Data outputs
     Value Last() const { return Value::integer(last_); }
-
-    Doubler() {
-        ports_.addEventInput("Double", bind(*this, &Doubler::Double));
-        ports_.addEventInput("Reset", bind(*this, &Doubler::Reset));
-        ports_.addEventOutput("Doubled", Doubled);
-        ports_.addDataInput("Factor", Factor);
-        ports_.addDataOutput("Last", source(*this, &Doubler::Last));
-        ports_.addDataOutput("Unused", nullptr);
-    }
+    DataOutput lastOut{this, 0, "Last", &Doubler::Last};
+    DataOutput unusedOut{this, 1, "Unused", nullptr};
 
 private:
     int last_ = 0;
@@ -116,6 +110,43 @@ TEST_F(PortTables, DeliveryOffReachesNoModule) {
     EXPECT_EQ(received, 0);
     EXPECT_EQ(p.readDataOutput(0), Value());
     EXPECT_EQ(p.readDataOutput(2), Value::breakValue());
+}
+
+TEST_F(PortTables, PortMembersAreTheirTableEntries) {
+    Doubler m;
+    std::vector<Value> received;
+    m.Doubled.connect([&](Value& v) { received.push_back(v); });
+    EventLink host;
+    host.connect(m.doubleIn);
+    host.fire(Value::integer(3));
+    m.doubleIn.fire(Value::integer(1));
+    EXPECT_EQ(received, (std::vector<Value>{Value::integer(6), Value::integer(2)}));
+
+    DataLink reader;
+    reader.connect(m.lastOut);
+    EXPECT_EQ(reader.read(), Value::integer(2));
+    EXPECT_EQ(m.lastOut.read(), Value::integer(2));
+    EXPECT_EQ(m.unusedOut.read(), Value::breakValue());
+
+    DeliveryScope off(false);
+    m.doubleIn.fire(Value::integer(7));
+    EXPECT_EQ(received.size(), 2u);
+    EXPECT_EQ(m.lastOut.read(), Value());
+}
+
+// Two ways to get a number wrong: one skipped, one given twice.
+struct SkipsANumber : Module {
+    EventOutput first{this, 0, "First"};
+    EventOutput third{this, 2, "Third"};
+};
+struct NumbersTwice : Module {
+    DataInput first{this, 0, "First"};
+    DataInput again{this, 0, "Again"};
+};
+
+TEST(PortTablesDeathTest, AMisnumberedPortAbortsWithItsName) {
+    EXPECT_DEATH(SkipsANumber(), "event output \"Third\" is declared as number 2 but is entry 1");
+    EXPECT_DEATH(NumbersTwice(), "data input \"Again\" is declared as number 0 but is entry 1");
 }
 
 TEST(PortTablesDeathTest, OutOfRangeInnerLinksAbort) {

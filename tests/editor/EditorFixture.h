@@ -26,7 +26,7 @@ protected:
 
     void open() {
         core::Value v;
-        editor_.ports().fireEventInput(editor::EditorWindow::kOpen, v);
+        editor_.openIn.fire(v);
     }
 
     QWidget* canvasWidget() { return editor_.canvas().widget(); }

@@ -26,7 +26,7 @@ struct Editor {
         owner.setOuterGeometry(20, 105, 591, 449);
         owner.show();
         core::Value v;
-        editor.ports().fireEventInput(editor::EditorWindow::kOpen, v);
+        editor.openIn.fire(v);
     }
     ui::Form owner;
     editor::EditorWindow editor;
@@ -139,7 +139,7 @@ TEST(RedrawShortcut, LeavesEverythingAsTheLinksDo) {
                     break;
                 default: {  // a redraw, as a loaded picture ends
                     core::Value nothing;
-                    ed.ports().fireEventInput(editor::EditorWindow::kDrawPicture, nothing);
+                    ed.drawPictureIn.fire(nothing);
                     break;
                 }
             }
