@@ -1,5 +1,6 @@
 #include "editor/EditorWindow.h"
 
+#include "canvas/DirectCells.h"
 #include "editor/Glyphs.h"
 
 namespace editor {
@@ -97,7 +98,6 @@ void EditorWindow::buildControls() {
     form_.setOuterGeometry(35, 105, 735, 513);
     form_.setCaption("Редактор иконок");
     form_.setColour(gfx::systemColor(gfx::SysColor::ButtonFace));
-    form_.setFont(kFont, 12, true);
     form_.useProgramIcon();
     form_.setCloseHandler([this] { return closing(); });
 
@@ -105,6 +105,10 @@ void EditorWindow::buildControls() {
     canvas_.setBackground(gfx::kWhite);
     canvas_.clear();
     canvas_.setCrosshairCursor();
+    // The grid is drawn at the cell size, which the canvas reads to keep it even on screen.
+    canvas_.setGridSteps([this] {
+        return std::pair{cellSize_.cellWidth().toInteger(), cellSize_.cellHeight().toInteger()};
+    });
 
     placeField(yField_, 190);
     placeField(xField_, 160);
@@ -129,6 +133,9 @@ void EditorWindow::buildControls() {
     undoButton_.setStoredValue(core::Value::integer(0));
 
     describeControls();
+    // Set after the controls' own fonts, which it then leaves alone: set first, it would lay out
+    // every text control in its bold face, loading that face at start for nothing.
+    form_.setFont(kFont, 12, true);
 
     // Every control must show whole above the status bar.
     form_.fitClientToControls(status_.barHeight() + 2);
@@ -239,6 +246,12 @@ void EditorWindow::joinModules() {
             .toggleLamp = lamp_.toggleLampIn,
             .located = statusFormatter_.input(),
         });
+    // The links above paint each cell from exactly these, so the cells can be painted directly.
+    redraw_.setShortcut([this](std::int32_t columns, std::int32_t rows, gfx::Color& lastPixel) {
+        return canvas::paintCellsDirectly(&canvas_.bitmap(), &pictures_.bitmap(),
+                                          cellSize_.cellWidth(), cellSize_.cellHeight(), columns,
+                                          rows, lastPixel);
+    });
 }
 
 // "Запись": dialog, then the icon of the edited picture into the chosen file. "Загрузка": dialog,

@@ -72,6 +72,7 @@ public:
     ui::Button& loadButton() { return load_; }
     ui::ImageControl& toolImage() { return toolImage_; }
     canvas::DrawingTools& drawingTools() { return tools_; }
+    canvas::ImageRedraw& imageRedraw() { return redraw_; }
     ui::Button& undoButton() { return undoButton_; }
     canvas::UndoStore& undoStore() { return undo_; }
     const IconMaker& iconMaker() const { return iconMaker_; }

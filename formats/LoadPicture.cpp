@@ -70,10 +70,10 @@ LoadedPicture LoadPictureFile(const std::string& path, LoadLimit limit) {
         PngPicture png = decodePng(file, limit);
         return png.result ? loaded(std::move(png.picture)) : refused(png.result);
     }
-    const auto dib = readJpegFromStream(file, limit);
-    if (!dib)
+    auto screen = readJpegToScreen(file, limit);
+    if (!screen)
         return refused(ReadResult{ReadError::Unreadable});
-    return loaded(dib->toBitmap(limit.width, limit.height));
+    return loaded(std::move(*screen));
 }
 
 }  // namespace formats

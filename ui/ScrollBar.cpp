@@ -9,6 +9,7 @@
 #include <QStyleOptionSlider>
 #include <QToolTip>
 #include <algorithm>
+#include <utility>
 
 #include "ui/QtColour.h"
 
@@ -25,6 +26,23 @@ public:
         setPageStep(32);
         setTracking(true);
         setFocusPolicy(Qt::StrongFocus);
+    }
+
+protected:
+    // A style sheet costs milliseconds to take effect, and the bars belong to a window built
+    // hidden at start: it takes effect when the bar is first shown, before its first paint.
+    void showEvent(QShowEvent* event) override {
+        if (!pendingSheet_.isEmpty())
+            setStyleSheet(std::exchange(pendingSheet_, QString()));
+        QScrollBar::showEvent(event);
+    }
+
+public:
+    void setSheet(const QString& sheet) {
+        if (isVisible())
+            setStyleSheet(sheet);
+        else
+            pendingSheet_ = sheet;
     }
 
 protected:
@@ -108,6 +126,7 @@ private:
     static constexpr int kArrowDepth = 3;
 
     ScrollBar& bar_;
+    QString pendingSheet_;
 };
 
 }  // namespace
@@ -128,7 +147,7 @@ void ScrollBar::setTrackColour(gfx::Color c) {
     // A style sheet is the one portable way to colour the track; it then has to describe the
     // arrows and the thumb too; the arrow triangles are painted by the widget.
     const QString face = toQColor(gfx::systemColor(gfx::SysColor::ButtonFace)).name();
-    widget()->setStyleSheet(
+    static_cast<ScrollBarWidget*>(widget())->setSheet(
         QStringLiteral(
             "QScrollBar:horizontal { background: %1; height: 10px; margin: 0 10px 0 10px;"
             " border: none; }"
