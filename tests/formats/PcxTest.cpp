@@ -540,14 +540,16 @@ std::vector<Bytes> screenCases() {
                 f.data = mixedData(std::size_t(bytesPerLine) * v.planes * height, ++seed);
                 for (std::size_t i = 0; i < f.palette.size(); ++i)
                     f.palette[i] = static_cast<std::uint8_t>(seed * 31 + i * 57);
-                if (v.bits == 8 && v.planes == 1) {
-                    // Eight-bit, six-bit and no tail palette.
-                    const std::uint8_t marker = seed % 3 == 0 ? 12 : seed % 3 == 1 ? 10 : 0;
-                    f.tail.push_back(marker);
-                    for (int i = 0; i < 768; ++i)
-                        f.tail.push_back(static_cast<std::uint8_t>(i * 7 + seed));
-                }
                 files.push_back(f.bytes());
+                if (v.bits == 8 && v.planes == 1) {
+                    // With an eight-bit and a six-bit tail palette.
+                    for (const std::uint8_t marker : {12, 10}) {
+                        f.tail = {marker};
+                        for (int i = 0; i < 768; ++i)
+                            f.tail.push_back(static_cast<std::uint8_t>(i * 7 + seed));
+                        files.push_back(f.bytes());
+                    }
+                }
             }
         }
     }
