@@ -172,12 +172,11 @@ private:
         std::uint8_t* const outEnd = out + n;
 #if defined(__SSE2__)
         // 64 input bytes at a time, starting at a token: the bytes with both top bits set are
-        // found at once, and of those the run bytes are taken in order (each one's value, the
-        // byte after it, is no token of its own). Only the bit mask is walked from run to run,
-        // so the literals between runs are copied 16 bytes a store without looking at them.
-        // 128 bytes of room cover up to 63 literals stored 16 at a time and one run.
+        // found at once, and of those the run bytes (see runBytesOf()). Only the bit mask is walked
+        // from run to run, so the literals between runs are copied 16 bytes a store without looking
+        // at them. 128 bytes of room cover up to 63 literals stored 16 at a time and one run.
         while (outEnd - o >= 128 && inEnd - in >= 80) {
-            std::uint64_t runBytes = topBitsSet(in);
+            std::uint64_t runBytes = runBytesOf(topBitsSet(in));
             std::size_t from = 0;
             bool full = false;
             while (runBytes != 0) {
@@ -189,17 +188,17 @@ private:
                 copy16s(o, in + from, at - from);
                 o += at - from;
                 const std::size_t count = in[at] & 63;
-                const std::uint8_t value = in[at + 1];
+                const __m128i pattern = _mm_set1_epi8(static_cast<char>(in[at + 1]));
+                auto* run = reinterpret_cast<__m128i*>(o);
+                _mm_storeu_si128(run, pattern);
                 if (count > 16) {
-                    std::memset(o, value, count);
-                } else {
-                    const __m128i pattern = _mm_set1_epi8(static_cast<char>(value));
-                    _mm_storeu_si128(reinterpret_cast<__m128i*>(o), pattern);
+                    _mm_storeu_si128(run + 1, pattern);
+                    _mm_storeu_si128(run + 2, pattern);
+                    _mm_storeu_si128(run + 3, pattern);
                 }
                 o += count;
                 from = at + 2;
                 runBytes &= runBytes - 1;
-                runBytes &= ~(std::uint64_t{2} << at);  // the value is no run byte
             }
             if (full || outEnd - o < 128) {
                 in += from;
@@ -277,7 +276,18 @@ private:
         }
         return mask;
     }
-    // Copies n bytes, n < 64, in 16-byte stores: up to 15 bytes past both ends are touched.
+    // Of the bytes with both top bits set, the run bytes, given that bit 0 starts a token: in
+    // each stretch of such bytes a run byte and its value alternate, from the stretch's first
+    // byte (the byte before it ends a token). Adding a stretch's first bit to the mask carries
+    // through the stretch and clears it, which sorts stretches by the parity of their start.
+    static std::uint64_t runBytesOf(std::uint64_t top) {
+        constexpr std::uint64_t kEven = 0x5555555555555555ull;
+        const std::uint64_t starts = top & ~(top << 1);
+        const std::uint64_t fromOdd = (top + (starts & kEven)) & top;
+        const std::uint64_t fromEven = top & ~fromOdd;
+        return (fromEven & kEven) | (fromOdd & ~kEven);
+    }
+    // Copies n bytes, n <= 64, in 16-byte stores: up to 15 bytes past both ends are touched.
     static void copy16s(std::uint8_t* out, const std::uint8_t* in, std::size_t n) {
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out),
                          _mm_loadu_si128(reinterpret_cast<const __m128i*>(in)));
