@@ -73,13 +73,16 @@ formats::MemoryStream& stream(int planes) {
 
 void decode(formats::MemoryStream& s, bool toScreen) {
     s.seek(0);
+    if (toScreen) {
+        const auto bitmap = formats::PcxDecoder::readToScreen(s);
+        if (!bitmap || bitmap->empty())
+            std::abort();
+        bench::keep(bitmap->row(kSize / 2)[kSize / 2]);
+        return;
+    }
     formats::PcxDecoder decoder;
     if (!decoder.readFromStream(s))
         std::abort();
-    if (toScreen) {
-        const gfx::Bitmap bitmap = decoder.picture()->toBitmap();
-        bench::keep(bitmap.bits()[kSize * kSize / 2]);
-    }
     bench::keep(decoder.picture()->pixels()[kSize * kSize / 2]);
 }
 

@@ -61,10 +61,10 @@ LoadedPicture LoadPictureFile(const std::string& path, LoadLimit limit) {
         return r ? loaded(IconToBitmap(icon, gfx::kWhite)) : refused(r);
     }
     if (ext == ".pcx") {
-        PcxDecoder decoder;
-        if (!decoder.readFromStream(file, limit) || !decoder.picture())
+        auto screen = PcxDecoder::readToScreen(file, limit);
+        if (!screen)
             return refused(ReadResult{ReadError::Unreadable});
-        return loaded(decoder.picture()->toBitmap(limit.width, limit.height));
+        return loaded(std::move(*screen));
     }
     if (ext == ".png") {
         PngPicture png = decodePng(file, limit);

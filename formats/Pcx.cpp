@@ -170,6 +170,48 @@ private:
         const std::uint8_t* const inEnd = buffer_.get() + end_;
         std::uint8_t* o = out;
         std::uint8_t* const outEnd = out + n;
+#if defined(__SSE2__)
+        // 64 input bytes at a time, starting at a token: the bytes with both top bits set are
+        // found at once, and of those the run bytes (see runBytesOf()). Only the bit mask is walked
+        // from run to run, so the literals between runs are copied 16 bytes a store without looking
+        // at them. 128 bytes of room cover up to 63 literals stored 16 at a time and one run.
+        while (outEnd - o >= 128 && inEnd - in >= 80) {
+            std::uint64_t runBytes = runBytesOf(topBitsSet(in));
+            std::size_t from = 0;
+            bool full = false;
+            while (runBytes != 0) {
+                if (outEnd - o < 128) {
+                    full = true;
+                    break;
+                }
+                const auto at = static_cast<std::size_t>(std::countr_zero(runBytes));
+                copy16s(o, in + from, at - from);
+                o += at - from;
+                const std::size_t count = in[at] & 63;
+                const __m128i pattern = _mm_set1_epi8(static_cast<char>(in[at + 1]));
+                auto* run = reinterpret_cast<__m128i*>(o);
+                _mm_storeu_si128(run, pattern);
+                if (count > 16) {
+                    _mm_storeu_si128(run + 1, pattern);
+                    _mm_storeu_si128(run + 2, pattern);
+                    _mm_storeu_si128(run + 3, pattern);
+                }
+                o += count;
+                from = at + 2;
+                runBytes &= runBytes - 1;
+            }
+            if (full || outEnd - o < 128) {
+                in += from;
+                break;
+            }
+            if (from < 64) {
+                copy16s(o, in + from, 64 - from);
+                o += 64 - from;
+                from = 64;
+            }
+            in += from;
+        }
+#endif
         if constexpr (std::endian::native == std::endian::little) {
             // Eight input bytes at a time: the literals before the first run byte in one
             // step, then that run. 24 bytes of room cover 7 literals and a 16-byte run store.
@@ -221,6 +263,39 @@ private:
         pos_ = static_cast<std::size_t>(in - buffer_.get());
         return static_cast<std::size_t>(o - out);
     }
+
+#if defined(__SSE2__)
+    // Bit i set where in[i], i < 64, has both top bits set.
+    static std::uint64_t topBitsSet(const std::uint8_t* in) {
+        const __m128i top = _mm_set1_epi8(static_cast<char>(0xC0));
+        std::uint64_t mask = 0;
+        for (int k = 0; k < 4; ++k) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + 16 * k));
+            const __m128i set = _mm_cmpeq_epi8(_mm_and_si128(v, top), top);
+            mask |= std::uint64_t{static_cast<std::uint16_t>(_mm_movemask_epi8(set))} << (16 * k);
+        }
+        return mask;
+    }
+    // Of the bytes with both top bits set, the run bytes, given that bit 0 starts a token: in
+    // each stretch of such bytes a run byte and its value alternate, from the stretch's first
+    // byte (the byte before it ends a token). Adding a stretch's first bit to the mask carries
+    // through the stretch and clears it, which sorts stretches by the parity of their start.
+    static std::uint64_t runBytesOf(std::uint64_t top) {
+        constexpr std::uint64_t kEven = 0x5555555555555555ull;
+        const std::uint64_t starts = top & ~(top << 1);
+        const std::uint64_t fromOdd = (top + (starts & kEven)) & top;
+        const std::uint64_t fromEven = top & ~fromOdd;
+        return (fromEven & kEven) | (fromOdd & ~kEven);
+    }
+    // Copies n bytes, n <= 64, in 16-byte stores: up to 15 bytes past both ends are touched.
+    static void copy16s(std::uint8_t* out, const std::uint8_t* in, std::size_t n) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out),
+                         _mm_loadu_si128(reinterpret_cast<const __m128i*>(in)));
+        for (std::size_t k = 16; k < n; k += 16)
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + k),
+                             _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + k)));
+    }
+#endif
 
     // Copies the bytes before the next run byte, at most n; answers how many.
     template <bool kWrite>
@@ -392,7 +467,76 @@ int decodeTrueColour(RunLengthSource& src, gfx::Dib& dib, std::size_t bytesPerLi
     return y;
 }
 
-void readTailPalette(Stream& stream, std::uint8_t version, gfx::Dib& dib) {
+// The screen words of 8-bit pixels: the line's bytes through the palette.
+void mapThroughPalette(const std::uint8_t* line, std::uint32_t* row, std::size_t width,
+                       const std::array<std::uint32_t, 256>& words) {
+    std::size_t x = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+        for (; x + 8 <= width; x += 8) {
+            std::uint64_t i;
+            std::memcpy(&i, line + x, 8);
+            for (int k = 0; k < 8; ++k)
+                row[x + k] = words[(i >> (8 * k)) & 0xFF];
+        }
+    }
+    for (; x < width; ++x)
+        row[x] = words[line[x]];
+}
+
+// The 8-bit picture straight into the screen picture: each line decoded as decodeOnePlane()
+// gives it, then through the palette into the row; rows past the data are index 0.
+void decodeIndexedToScreen(RunLengthSource& src, gfx::Bitmap& screen, std::size_t bytesPerLine,
+                           const std::array<std::uint32_t, 256>& words) {
+    const auto width = static_cast<std::size_t>(screen.width());
+    std::vector<std::uint8_t> line(std::max(bytesPerLine, width));
+    int y = 0;
+    for (; y < screen.height() && !src.exhausted(); ++y) {
+        src.decode(line.data(), bytesPerLine);
+        mapThroughPalette(line.data(), screen.row(y), width, words);
+    }
+    for (; y < screen.height(); ++y)
+        std::fill_n(screen.row(y), width, words[0]);
+}
+
+// A line's red, green and blue planes as screen words 0x00RRGGBB.
+void interleaveToScreen(const std::uint8_t* red, const std::uint8_t* green,
+                        const std::uint8_t* blue, std::uint32_t* row, std::size_t width) {
+    std::size_t x = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    for (; x + 16 <= width; x += 16) {
+        const __m128i r = _mm_loadu_si128(reinterpret_cast<const __m128i*>(red + x));
+        const __m128i g = _mm_loadu_si128(reinterpret_cast<const __m128i*>(green + x));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(blue + x));
+        const __m128i bgLo = _mm_unpacklo_epi8(b, g), bgHi = _mm_unpackhi_epi8(b, g);
+        const __m128i rLo = _mm_unpacklo_epi8(r, zero), rHi = _mm_unpackhi_epi8(r, zero);
+        auto* out = reinterpret_cast<__m128i*>(row + x);
+        _mm_storeu_si128(out, _mm_unpacklo_epi16(bgLo, rLo));
+        _mm_storeu_si128(out + 1, _mm_unpackhi_epi16(bgLo, rLo));
+        _mm_storeu_si128(out + 2, _mm_unpacklo_epi16(bgHi, rHi));
+        _mm_storeu_si128(out + 3, _mm_unpackhi_epi16(bgHi, rHi));
+    }
+#endif
+    for (; x < width; ++x)
+        row[x] = std::uint32_t{red[x]} << 16 | std::uint32_t{green[x]} << 8 | blue[x];
+}
+
+void decodeTrueColourToScreen(RunLengthSource& src, gfx::Bitmap& screen, std::size_t bytesPerLine) {
+    const auto width = static_cast<std::size_t>(screen.width());
+    const std::size_t pitch = std::max(bytesPerLine, width);
+    std::vector<std::uint8_t> line(3 * pitch);
+    int y = 0;
+    for (; y < screen.height() && !src.exhausted(); ++y) {
+        for (std::size_t p = 0; p < 3; ++p)
+            src.decode(line.data() + p * pitch, bytesPerLine);
+        const std::uint8_t* red = line.data();
+        interleaveToScreen(red, red + pitch, red + 2 * pitch, screen.row(y), width);
+    }
+    for (; y < screen.height(); ++y)
+        std::fill_n(screen.row(y), width, 0u);
+}
+
+void readTailPalette(Stream& stream, std::uint8_t version, std::array<std::uint32_t, 256>& table) {
     const std::uint64_t size = stream.size();
     std::uint8_t marker = 0;
     if (size > kTailPaletteSize) {
@@ -408,9 +552,9 @@ void readTailPalette(Stream& stream, std::uint8_t version, gfx::Dib& dib) {
     // Six-bit palettes are scaled by 4; the eight-bit result keeps only the low bits.
     const int scale = sixBit ? 4 : 1;
     for (std::size_t i = 0; i < 256; ++i) {
-        dib.table()[i] = tableEntry(static_cast<std::uint8_t>(bytes[3 * i] * scale),
-                                    static_cast<std::uint8_t>(bytes[3 * i + 1] * scale),
-                                    static_cast<std::uint8_t>(bytes[3 * i + 2] * scale));
+        table[i] = tableEntry(static_cast<std::uint8_t>(bytes[3 * i] * scale),
+                              static_cast<std::uint8_t>(bytes[3 * i + 1] * scale),
+                              static_cast<std::uint8_t>(bytes[3 * i + 2] * scale));
     }
 }
 
@@ -424,6 +568,20 @@ std::uint64_t PcxDecoder::pictureLimit(std::uint64_t streamSize) {
 }
 
 bool PcxDecoder::readFromStream(Stream& stream, Window window) {
+    return read(stream, window, nullptr);
+}
+
+std::optional<gfx::Bitmap> PcxDecoder::readToScreen(Stream& stream, Window window) {
+    PcxDecoder decoder;
+    gfx::Bitmap screen;
+    if (!decoder.read(stream, window, &screen))
+        return std::nullopt;
+    if (decoder.picture())
+        return decoder.picture()->toBitmap(window.width, window.height);
+    return screen;
+}
+
+bool PcxDecoder::read(Stream& stream, Window window, gfx::Bitmap* screen) {
     const std::uint64_t start = stream.position();
     picture_.reset();
     auto refuse = [&] {
@@ -452,6 +610,27 @@ bool PcxDecoder::readFromStream(Stream& stream, Window window) {
     if (gfx::rowStride(static_cast<std::uint64_t>(heldWidth), bits) * heldHeight > limit)
         return refuse();
 
+    const bool direct = screen && window.width > 0 && window.height > 0 &&
+                        (*variant == Variant::Indexed256 || *variant == Variant::TrueColour);
+    if (direct) {
+        // Refused where the picture could not be made either (the sizes both can hold agree).
+        *screen = gfx::Bitmap::unfilled(heldWidth, heldHeight);
+        if (screen->empty())
+            return refuse();
+        std::array<std::uint32_t, 256> words{};
+        if (*variant == Variant::Indexed256) {
+            const std::uint64_t dataStart = stream.position();
+            readTailPalette(stream, h.version, words);
+            stream.seek(dataStart);
+        }
+        RunLengthSource src(stream, std::min(stream.remaining(), 2 * decodedSize));
+        if (*variant == Variant::Indexed256)
+            decodeIndexedToScreen(src, *screen, h.bytesPerLine, words);
+        else
+            decodeTrueColourToScreen(src, *screen, h.bytesPerLine);
+        return true;
+    }
+
     gfx::InfoHeader info;
     info.width = heldWidth;
     info.height = -heldHeight;
@@ -479,7 +658,7 @@ bool PcxDecoder::readFromStream(Stream& stream, Window window) {
 
     if (*variant == Variant::Indexed256) {
         dib.header().clrUsed = 256;
-        readTailPalette(stream, h.version, dib);
+        readTailPalette(stream, h.version, dib.table());
     } else if (*variant != Variant::TrueColour) {
         const std::size_t entries = *variant == Variant::Mono ? 2 : 16;
         dib.header().clrUsed = static_cast<std::uint32_t>(entries);

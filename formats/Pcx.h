@@ -25,6 +25,9 @@ public:
     // decoder holds no picture. Only the window's top-left part is decoded and held; the
     // compressed data after its last row is not read.
     bool readFromStream(Stream& stream, Window window = {});
+    // The picture readFromStream() makes as toBitmap(window.width, window.height) turns it into
+    // a screen picture; 8-bit and 24-bit pictures are decoded straight into its words.
+    static std::optional<gfx::Bitmap> readToScreen(Stream& stream, Window window = {});
     // A file that cannot be opened or read behaves as an empty stream.
     bool readFromFile(const std::string& path, Window window = {});
 
@@ -37,6 +40,10 @@ public:
     static std::uint64_t pictureLimit(std::uint64_t streamSize);
 
 private:
+    // With `screen` and a window of at least one pixel, an 8-bit or 24-bit picture goes there
+    // and none is held.
+    bool read(Stream& stream, Window window, gfx::Bitmap* screen);
+
     std::optional<gfx::Dib> picture_;
 };
 

@@ -17,6 +17,17 @@ const gfx::Dib* read(const std::uint8_t* data, std::size_t size, formats::Window
     return decoder.picture();
 }
 
+// The screen picture made while decoding is the decoded picture's, word for word, and exists
+// exactly when that picture does.
+void checkScreen(const std::uint8_t* data, std::size_t size, formats::Window window,
+                 const gfx::Dib* decoded) {
+    formats::MemoryStream stream(data, size);
+    const auto screen = formats::PcxDecoder::readToScreen(stream, window);
+    if (screen.has_value() != (decoded != nullptr) ||
+        (screen && !(*screen == decoded->toBitmap(window.width, window.height))))
+        __builtin_trap();
+}
+
 }  // namespace
 
 // The load path's reads, with the editor's window and a small one, each against the full
@@ -24,6 +35,7 @@ const gfx::Dib* read(const std::uint8_t* data, std::size_t size, formats::Window
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     formats::PcxDecoder editor;
     const gfx::Dib* shown = read(data, size, fuzz::kEditorWindow, editor);
+    checkScreen(data, size, fuzz::kEditorWindow, shown);
     if (!shown)
         return 0;
     const int width = ((data[8] | data[9] << 8) - (data[4] | data[5] << 8)) + 1;
@@ -42,6 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const gfx::Dib* part = read(data, size, w, small);
     if (!part)
         __builtin_trap();
+    checkScreen(data, size, w, part);
     fuzz::checkWindow(*part, w, full);
     return 0;
 }

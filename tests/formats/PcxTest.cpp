@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -498,6 +500,107 @@ TEST(PcxDecoderTest, ReadsFilesAndTreatsAMissingFileAsEmpty) {
     EXPECT_EQ(decoder.picture()->width(), 3);
     EXPECT_FALSE(decoder.readFromFile(test::dataFile("no-such-file.pcx")));
     EXPECT_EQ(decoder.picture(), nullptr);
+}
+
+// --- Straight into the screen picture ---
+
+// Random data of every kind of token: literals, runs of every length 0..63 (values with the
+// top bits set among them), runs crossing line and plane ends.
+Bytes mixedData(std::size_t size, std::uint32_t seed) {
+    auto next = [&] { return (seed = seed * 1103515245u + 12345u) >> 16; };
+    Bytes data;
+    std::size_t produced = 0;
+    while (produced < size) {
+        if (next() % 3 == 0) {
+            const unsigned count = next() % 64;
+            data.push_back(static_cast<std::uint8_t>(0xC0 | count));
+            data.push_back(static_cast<std::uint8_t>(next()));
+            produced += count;
+        } else {
+            for (unsigned k = next() % 40; k > 0; --k, ++produced)
+                data.push_back(next() % 0xC0);
+        }
+    }
+    return data;
+}
+
+std::vector<Bytes> screenCases() {
+    std::vector<Bytes> files;
+    for (const std::string& name : test::dataFiles({".pcx"})) {
+        std::ifstream in(test::dataDir() / name, std::ios::binary);
+        files.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    const struct { int bits, planes; } variants[] = {{1, 1}, {1, 4}, {4, 1}, {8, 1}, {8, 3}};
+    std::uint32_t seed = 7;
+    for (const auto& v : variants) {
+        for (const int width : {1, 7, 33, 300, 997}) {
+            const int lineBytes = (width * v.bits + 7) / 8;
+            // Lines shorter than the pixels need, exact, and longer.
+            for (const int bytesPerLine : {std::max(1, lineBytes / 2), lineBytes, lineBytes + 3}) {
+                const int height = 1 + width % 37;
+                PcxFile f = pcx(v.bits, v.planes, width, height, bytesPerLine);
+                f.data = mixedData(std::size_t(bytesPerLine) * v.planes * height, ++seed);
+                for (std::size_t i = 0; i < f.palette.size(); ++i)
+                    f.palette[i] = static_cast<std::uint8_t>(seed * 31 + i * 57);
+                files.push_back(f.bytes());
+                if (v.bits == 8 && v.planes == 1) {
+                    // With an eight-bit and a six-bit tail palette.
+                    for (const std::uint8_t marker : {12, 10}) {
+                        f.tail = {marker};
+                        for (int i = 0; i < 768; ++i)
+                            f.tail.push_back(static_cast<std::uint8_t>(i * 7 + seed));
+                        files.push_back(f.bytes());
+                    }
+                }
+            }
+        }
+    }
+    return files;
+}
+
+// The screen picture made as the file is decoded equals the decoded picture turned into one,
+// word for word, for every variant and window, whole and cut short, and both refuse the same.
+TEST(PcxToScreen, EqualsTheDecodeTurnedIntoAScreenPicture) {
+    const Window windows[] = {{}, {1, 1}, {7, 5}, {32, 32}, {256, 220}, {3000, 2}, {0, 4}};
+    int compared = 0;
+    for (const Bytes& whole : screenCases()) {
+        for (const std::size_t cut : {whole.size(), whole.size() * 9 / 10, whole.size() / 2,
+                                      std::size_t{128}, std::size_t{100}}) {
+            const Bytes bytes(whole.begin(), whole.begin() + std::min(cut, whole.size()));
+            for (const Window& w : windows) {
+                SCOPED_TRACE(testing::Message()
+                             << "file of " << whole.size() << " bytes cut at " << cut << ", window "
+                             << w.width << " x " << w.height);
+                MemoryStream forDib(bytes);
+                PcxDecoder decoder;
+                const bool read = decoder.readFromStream(forDib, w);
+                MemoryStream forScreen(bytes);
+                const std::optional<gfx::Bitmap> screen = PcxDecoder::readToScreen(forScreen, w);
+                ASSERT_EQ(read, screen.has_value());
+                if (!read) {
+                    EXPECT_EQ(forScreen.position(), 0u);
+                    continue;
+                }
+                EXPECT_TRUE(*screen == decoder.picture()->toBitmap(w.width, w.height));
+                ++compared;
+            }
+        }
+    }
+    EXPECT_GT(compared, 1000);
+}
+
+TEST(PcxToScreen, RowsPastTheDataTakeTheColourOfIndexZero) {
+    // The data, and the tail palette read as data after it, end at row 258 of 300; the
+    // palette's entry 0 is not black.
+    PcxFile f = pcx(8, 1, 3, 300, 3, {1, 2, 3, 4, 5, 6});
+    f.tail.push_back(12);
+    for (int i = 0; i < 768; ++i)  // literals only
+        f.tail.push_back(static_cast<std::uint8_t>(i / 3 % 100 + 10 + i % 3));
+    MemoryStream stream(f.bytes());
+    const auto screen = PcxDecoder::readToScreen(stream);
+    ASSERT_TRUE(screen.has_value());
+    EXPECT_EQ(screen->row(1)[2], 0x101112u);  // index 6
+    EXPECT_EQ(screen->row(299)[0], 0x0A0B0Cu);
 }
 
 }  // namespace
