@@ -59,7 +59,6 @@ public:
     ui::DigitEdit& yField() { return yField_; }
     ui::Button& applyButton() { return apply_; }
     ui::Label& xLabel() { return xLabel_; }
-    ui::Label& yLabel() { return yLabel_; }
     ui::StatusBar& statusBar() { return status_; }
     canvas::CellSize& cellSize() { return cellSize_; }
     canvas::CellLocator& cellLocator() { return locator_; }
@@ -71,8 +70,6 @@ public:
     ui::ImageControl& toolImage() { return toolImage_; }
     canvas::DrawingTools& drawingTools() { return tools_; }
     ui::Button& undoButton() { return undoButton_; }
-    canvas::UndoStore& undoStore() { return undo_; }
-    const IconMaker& iconMaker() const { return iconMaker_; }
 
 private:
     void show(core::Value& v);

@@ -172,10 +172,6 @@ void Form::activate() {
     QApplication::setActiveWindow(widget());
 }
 
-bool Form::isActive() const {
-    return widget()->isActiveWindow();
-}
-
 Form* Form::activeForm() {
     QWidget* active = QApplication::activeWindow();
     for (Form* f : allForms())
