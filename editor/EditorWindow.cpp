@@ -6,8 +6,6 @@ namespace editor {
 
 namespace {
 
-constexpr const char* kFont = "MS Sans Serif";
-
 core::Source bitmapOf(ui::PaintBox& box) {
     return [&box] { return core::Value::bitmap(&box.bitmap()); };
 }
@@ -29,14 +27,14 @@ void placeButton(ui::Button& b, int left, int top, int width, int height, const 
     b.setBounds(left, top, width, height);
     b.setText(text);
     b.setColour(colour);
-    b.setFont(kFont, 8);
+    b.useControlFont();
     b.setFlat(flat);
 }
 
 void placeField(ui::DigitEdit& field, int top) {
     field.setBounds(570, top, 65, 20);
     field.setColour(gfx::systemColor(gfx::SysColor::Window));
-    field.setFont(kFont, 8);
+    field.useControlFont();
     // The initial text is set as it stands, not validated.
     field.setText("32");
 }
@@ -44,7 +42,7 @@ void placeField(ui::DigitEdit& field, int top) {
 void placeLabel(ui::Label& label, int top, const char* text) {
     label.setBounds(540, top, 11, 17);
     label.setColour(gfx::systemColor(gfx::SysColor::ButtonFace));
-    label.setFont(kFont, 8);
+    label.useControlFont();
     label.setText(text);
 }
 
@@ -66,16 +64,16 @@ EditorWindow::EditorWindow(ui::Form& owner)
     : form_(&owner),
       pencilGlyph_(loadGlyph("BITMAP2")),
       lineGlyph_(loadGlyph("BITMAP3")),
-      pictures_(form_),
+      picturePanel_(form_),
       canvas_(form_),
       yField_(form_, kMaxRows),
       xField_(form_, kMaxColumns),
-      apply_(form_),
+      applyButton_(form_),
       xLabel_(form_),
       yLabel_(form_),
       status_(form_),
       lamp_(form_),
-      colours_(form_),
+      colourPicker_(form_),
       clear_(form_),
       save_(form_),
       load_(form_),
@@ -97,7 +95,7 @@ void EditorWindow::buildControls() {
     form_.setOuterGeometry(35, 105, 735, 513);
     form_.setCaption("Редактор иконок");
     form_.setColour(gfx::systemColor(gfx::SysColor::ButtonFace));
-    form_.setFont(kFont, 12, true);
+    form_.setFont(ui::kControlFontFamily, 12, true);
     form_.useProgramIcon();
     form_.setCloseHandler([this] { return closing(); });
 
@@ -108,12 +106,12 @@ void EditorWindow::buildControls() {
 
     placeField(yField_, 190);
     placeField(xField_, 160);
-    placeButton(apply_, 533, 220, 135, 20, "Установить разрешение",
+    placeButton(applyButton_, 533, 220, 135, 20, "Установить разрешение",
                 gfx::systemColor(gfx::SysColor::ButtonFace), false);
     placeLabel(xLabel_, 163, "X");
     placeLabel(yLabel_, 192, "Y");
 
-    status_.setFont(kFont, 8);
+    status_.useControlFont();
 
     const gfx::Color face = gfx::systemColor(gfx::SysColor::ButtonFace);
     placeButton(clear_, 10, 460, 60, 20, "Очистить", face, true);
@@ -140,16 +138,16 @@ void EditorWindow::joinCommands() {
     openSteps_.output(1).connect(core::bind(*this, &EditorWindow::show));
     openSteps_.output(3).connect(applyResolution_.input());
 
-    applyResolution_.output(1).connect(pictures_.clearPictureIn);
-    applyResolution_.output(2).connect(pictures_.refreshPictureIn);
+    applyResolution_.output(1).connect(picturePanel_.clearPictureIn);
+    applyResolution_.output(2).connect(picturePanel_.refreshPictureIn);
     applyResolution_.output(3).connect(xReader_.input());
     applyResolution_.output(4).connect(yReader_.input());
     applyResolution_.output(5).connect(canvasReset_.input());
 
     xReader_.data.connect(xField_.source());
-    xReader_.output.connect(pictures_.setPictureWidthIn);
+    xReader_.output.connect(picturePanel_.setPictureWidthIn);
     yReader_.data.connect(yField_.source());
-    yReader_.output.connect(pictures_.setPictureHeightIn);
+    yReader_.output.connect(picturePanel_.setPictureHeightIn);
 
     canvasReset_.output(1).connect([this](core::Value&) { canvas_.clear(); });
     canvasReset_.output(2).connect(cellSize_.computeIn);
@@ -157,7 +155,7 @@ void EditorWindow::joinCommands() {
     clearSteps_.output(1).connect([this](core::Value&) { canvas_.clear(); });
     clearSteps_.output(2).connect(applyResolution_.input());
 
-    apply_.clicked.connect(applyResolution_.input());
+    applyButton_.clicked.connect(applyResolution_.input());
     clear_.clicked.connect(clearSteps_.input());
     undoButton_.clicked.connect(undo_.undoIn);
     toolImage_.mouseDown.connect(tools_.toggleToolIn);
@@ -202,10 +200,10 @@ void EditorWindow::joinModules() {
             .canvasRefresh = refreshOf(canvas_),
             .columns = xField_.source(),
             .rows = yField_.source(),
-            .picture = pictures_.pictureOut,
-            .refreshPicture = pictures_.refreshPictureIn,
-            .currentColour = colours_.currentColourOut,
-            .setColour = colours_.setColourIn,
+            .picture = picturePanel_.pictureOut,
+            .refreshPicture = picturePanel_.refreshPictureIn,
+            .currentColour = colourPicker_.currentColourOut,
+            .setColour = colourPicker_.setColourIn,
             .showToolGlyph = toolImage_.loadPictureOperation(),
             .toggleLamp = lamp_.toggleLampIn,
             .located = statusFormatter_.input(),
@@ -219,16 +217,16 @@ void EditorWindow::joinFiles() {
     saveDialog_.chosen.connect(saveSteps_.input());
     saveSteps_.output(1).connect(pictureFetcher_.input());
     saveSteps_.output(2).connect(core::bind(iconMaker_, &IconMaker::saveIcon));
-    pictureFetcher_.data.connect(pictures_.pictureOut);
+    pictureFetcher_.data.connect(picturePanel_.pictureOut);
     pictureFetcher_.output.connect(core::bind(iconMaker_, &IconMaker::makeIcon));
     iconMaker_.saveFailed.connect(core::bind(*this, &EditorWindow::showError));
 
     load_.clicked.connect(openDialog_.input());
     openDialog_.chosen.connect(fileReader_.input());
-    fileReader_.target.connect(pictures_.pictureOut);
+    fileReader_.target.connect(picturePanel_.pictureOut);
     fileReader_.refused.connect(core::bind(*this, &EditorWindow::showError));
     fileReader_.loaded.connect(copier_.input());
-    copier_.target.connect(pictures_.pictureOut);
+    copier_.target.connect(picturePanel_.pictureOut);
     copier_.copied.connect(redraw_.redrawIn);
 }
 

@@ -37,6 +37,8 @@ public:
     bool visible() const;
     // "MS Sans Serif" is asked for by name; the font system substitutes what it has.
     void setFont(const std::string& family, int points, bool bold = false);
+    // The font every control uses unless told otherwise (kControlFontFamily, kControlFontPoints).
+    void useControlFont() { setFont(kControlFontFamily, kControlFontPoints); }
     // Fills the control's background with `c` (a system colour is resolved now).
     void setColour(gfx::Color c);
     gfx::Color colour() const { return colour_; }

@@ -14,7 +14,7 @@
 #include <xcb/xcb.h>
 #endif
 
-#include "ui/Icons.h"
+#include "ui/internal/Icons.h"
 
 namespace ui {
 

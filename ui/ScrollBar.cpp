@@ -8,7 +8,7 @@
 #include <QStyleOptionSlider>
 #include <algorithm>
 
-#include "ui/QtColour.h"
+#include "ui/internal/QtBridge.h"
 
 namespace ui {
 
