@@ -58,9 +58,9 @@ core/Value.cpp|#include "../gfx/Color.h"|includes "../gfx/Color.h", climbing out
 canvas/Arithmetic.cpp|#include "Arithmetic.h"|ok
 tests/canvas/WiringTest.cpp|#include "editor/EditorWindow.h"|canvas may not include "editor/EditorWindow.h"
 tests/canvas/WiringTest.cpp|#include "tests/canvas/Fakes.h"|ok
-tests/gfx/LineTests.cpp|#include <QImage>|gfx must build without Qt
+tests/gfx/LineTest.cpp|#include <QImage>|gfx must build without Qt
 tests/editor/PaintingTest.cpp|#include "tests/support/MouseEvents.h"|ok
-fuzz/fuzz_bmp.cpp|#include "ui/Form.h"|fuzz may not include "ui/Form.h"
+fuzz/FuzzBmp.cpp|#include "ui/Form.h"|fuzz may not include "ui/Form.h"
 CASES
 
 [ "$failures" -eq 0 ] || exit 1
