@@ -1,5 +1,8 @@
 #include "app/CommandLine.h"
 
+#include <filesystem>
+#include <system_error>
+
 namespace app {
 
 namespace {
@@ -54,6 +57,13 @@ std::string firstArgument(const std::vector<std::string>& arguments) {
         if (!arg.empty())
             return unquoted(arg);
     return {};
+}
+
+bool isFileToOpen(const std::string& argument) {
+    if (argument.empty() || argument == kInfoArgument)
+        return false;
+    std::error_code error;
+    return std::filesystem::is_regular_file(argument, error);
 }
 
 }  // namespace app

@@ -18,4 +18,8 @@ std::string firstArgument(const std::vector<std::string>& arguments);
 // The argument that shows the information box instead of starting the editor.
 inline constexpr const char* kInfoArgument = "/ih";
 
+// Whether the first argument is a file to open in the editor: any argument but "/ih" that names
+// an existing regular file ("vepron FILE", as a file manager's "Open with" runs it).
+bool isFileToOpen(const std::string& argument);
+
 }  // namespace app

@@ -23,6 +23,8 @@ MainWindow::MainWindow() : form_(), decor_(form_), editor_(form_), button_(form_
     button_.setColour(gfx::systemColor(gfx::SysColor::ButtonFace));
     button_.useControlFont();
     button_.setFlat(false);
+    button_.setAccessibleName("Редактор иконок");
+    button_.setToolTip("Открыть редактор иконок с новой картинкой");
     button_.clicked.connect(editor_.openIn);
 
     form_.fitClientToControls();
@@ -51,13 +53,23 @@ int runProgram(int argc, char** argv) {
     // line as the user typed it.
     const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
     ui::Application application(argc, argv);
-    if (firstArgument(arguments) == kInfoArgument) {
+    ui::Application::setDesktopFileName(VEPRON_APP_ID);
+    const std::string first = firstArgument(arguments);
+    if (first == kInfoArgument) {
         ui::showMessage(ui::MessageKind::Plain, "Zentro Info", "Сделано в Zentro.");
         return 0;
     }
     core::setDelivery(false);
     auto window = std::make_unique<MainWindow>();
     window->start();
+    if (isFileToOpen(first)) {
+        // Once the launcher is up: the editor opens as its button opens it, then the file is
+        // loaded as "Загрузка" loads a chosen one.
+        ui::Application::whenRunning(window->form(), [&window, first] {
+            window->editorButton().click();
+            window->editorWindow().loadFile(first);
+        });
+    }
     application.run();
     window.reset();
     return 0;

@@ -1,15 +1,17 @@
-// Decoding a 4096 x 4096 BMP to the screen format: our reader, a floor that only moves the
-// bytes and writes every output pixel, and stb_image. Prints the ratios at the end.
-#include <benchmark/benchmark.h>
+// Reading a 4096 x 4096 BMP (24-bit and 8-bit) from memory into a screen picture: our reader
+// with the screen copy, against the floor (every file byte read once, every screen word written
+// once, into fresh memory of the kind our pictures get), and against stb_image at its best.
+
 #include <stb/stb_image.h>
 
-#include <cstdio>
+#include <cstdint>
 #include <cstring>
-#include <map>
 #include <string>
 #include <vector>
 
+#include "bench/Ratios.h"
 #include "formats/Bmp.h"
+#include "gfx/PixelStorage.h"
 
 namespace {
 
@@ -20,11 +22,14 @@ void put32(std::vector<std::uint8_t>& b, std::size_t at, std::uint32_t v) {
         b[at + i] = static_cast<std::uint8_t>(v >> (8 * i));
 }
 
-// A bottom-up BMP with a file header; 8-bit pictures get a full grey table.
+std::size_t pixelOffset(int bits) {
+    return 14 + 40 + (bits == 8 ? 1024 : 0);
+}
+
+// A bottom-up BMP with a file header; 8-bit pictures get a full table of distinct colours.
 std::vector<std::uint8_t> makeBmp(int bits) {
     const std::size_t stride = gfx::rowStride(kSide, bits);
-    const std::size_t table = bits == 8 ? 1024 : 0;
-    const std::size_t offset = 14 + 40 + table;
+    const std::size_t offset = pixelOffset(bits);
     std::vector<std::uint8_t> b(offset + stride * kSide);
     b[0] = 'B';
     b[1] = 'M';
@@ -35,8 +40,11 @@ std::vector<std::uint8_t> makeBmp(int bits) {
     put32(b, 22, kSide);
     b[26] = 1;
     b[28] = static_cast<std::uint8_t>(bits);
-    for (std::size_t i = 0; i < table / 4; ++i)
-        b[54 + i * 4] = b[55 + i * 4] = b[56 + i * 4] = static_cast<std::uint8_t>(i);
+    for (std::size_t i = 0; i < (offset - 54) / 4; ++i) {
+        b[54 + i * 4] = static_cast<std::uint8_t>(i);
+        b[55 + i * 4] = static_cast<std::uint8_t>(255 - i);
+        b[56 + i * 4] = static_cast<std::uint8_t>(i * 7);
+    }
     std::uint32_t seed = 1;
     for (std::size_t i = offset; i < b.size(); ++i) {
         seed = seed * 1664525u + 1013904223u;
@@ -45,93 +53,81 @@ std::vector<std::uint8_t> makeBmp(int bits) {
     return b;
 }
 
-const std::vector<std::uint8_t>& file(int bits) {
-    static const std::vector<std::uint8_t> f8 = makeBmp(8), f24 = makeBmp(24);
-    return bits == 8 ? f8 : f24;
+void ours(const formats::MemoryStream& file) {
+    formats::MemoryStream& stream = const_cast<formats::MemoryStream&>(file);
+    stream.seek(0);
+    gfx::Dib dib;
+    if (!formats::ReadBmpFromStream(dib, stream))
+        std::abort();
+    const gfx::Bitmap screen = dib.toBitmap();
+    if (screen.width() != kSide)
+        std::abort();
+    bench::keep(screen.bits()[kSide * kSide / 2]);
 }
 
-void Ours(benchmark::State& state) {
-    const auto& bytes = file(static_cast<int>(state.range(0)));
-    formats::MemoryStream stream(bytes);
-    for (auto _ : state) {
-        stream.seek(0);
-        gfx::Dib dib;
-        if (!formats::ReadBmpFromStream(dib, stream))
-            state.SkipWithError("refused");
-        gfx::Bitmap screen = dib.toBitmap();
-        benchmark::DoNotOptimize(screen.bits());
-    }
-}
-
-// Reads the pixel bytes out of the stream into a buffer and writes every output word once:
-// what any decoder into a fresh screen picture has to do at least.
-void Floor(benchmark::State& state) {
-    const int bits = static_cast<int>(state.range(0));
-    const auto& bytes = file(bits);
-    const std::size_t offset = 14 + 40 + (bits == 8 ? 1024 : 0);
-    const std::size_t stride = gfx::rowStride(kSide, bits);
-    formats::MemoryStream stream(bytes);
-    for (auto _ : state) {
-        stream.seek(offset);
-        std::vector<std::uint8_t> in(stride * kSide);
-        stream.read(in);
-        std::vector<std::uint32_t> out(static_cast<std::size_t>(kSide) * kSide);
-        const int step = bits / 8;
-        for (int y = 0; y < kSide; ++y) {
-            const std::uint8_t* src = in.data() + static_cast<std::size_t>(kSide - 1 - y) * stride;
-            std::uint32_t* dst = out.data() + static_cast<std::size_t>(y) * kSide;
-            for (int x = 0; x < kSide; ++x)
-                dst[x] = src[x * step];
+// The least any reader into a fresh screen picture does: the pixel bytes read once from where
+// they lie, each screen word written once, in a buffer that is not cleared first.
+void floor24(const std::vector<std::uint8_t>& file) {
+    const std::size_t stride = gfx::rowStride(kSide, 24);
+    const std::uint8_t* pixels = file.data() + pixelOffset(24);
+    gfx::PixelVector<std::uint32_t> out(std::size_t{kSide} * kSide);
+    for (int y = 0; y < kSide; ++y) {
+        const std::uint8_t* src = pixels + static_cast<std::size_t>(kSide - 1 - y) * stride;
+        std::uint32_t* dst = out.data() + static_cast<std::size_t>(y) * kSide;
+        for (int x = 0; x < kSide; x += 4, src += 12) {
+            std::uint32_t a, b, c;
+            std::memcpy(&a, src, 4);
+            std::memcpy(&b, src + 4, 4);
+            std::memcpy(&c, src + 8, 4);
+            dst[x] = a & 0xFFFFFFu;
+            dst[x + 1] = ((a >> 24) | (b << 8)) & 0xFFFFFFu;
+            dst[x + 2] = ((b >> 16) | (c << 16)) & 0xFFFFFFu;
+            dst[x + 3] = c >> 8;
         }
-        benchmark::DoNotOptimize(out.data());
     }
+    bench::keep(out[out.size() / 2]);
 }
 
-void StbImage(benchmark::State& state) {
-    const auto& bytes = file(static_cast<int>(state.range(0)));
-    for (auto _ : state) {
-        int w = 0, h = 0, n = 0;
-        stbi_uc* pixels =
-            stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &n, 4);
-        if (pixels == nullptr)
-            state.SkipWithError("stb_image refused");
-        benchmark::DoNotOptimize(pixels);
-        stbi_image_free(pixels);
+void floor8(const std::vector<std::uint8_t>& file) {
+    std::uint32_t table[256];
+    std::memcpy(table, file.data() + 54, sizeof table);
+    const std::uint8_t* pixels = file.data() + pixelOffset(8);
+    gfx::PixelVector<std::uint32_t> out(std::size_t{kSide} * kSide);
+    for (int y = 0; y < kSide; ++y) {
+        const std::uint8_t* src = pixels + static_cast<std::size_t>(kSide - 1 - y) * kSide;
+        std::uint32_t* dst = out.data() + static_cast<std::size_t>(y) * kSide;
+        for (int x = 0; x < kSide; ++x)
+            dst[x] = table[src[x]];
     }
+    bench::keep(out[out.size() / 2]);
 }
 
-BENCHMARK(Ours)->Arg(24)->Arg(8)->Unit(benchmark::kMillisecond);
-BENCHMARK(Floor)->Arg(24)->Arg(8)->Unit(benchmark::kMillisecond);
-BENCHMARK(StbImage)->Arg(24)->Arg(8)->Unit(benchmark::kMillisecond);
-
-// Keeps each run's time per iteration so the ratios can be printed at the end.
-class Recorder : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs)
-            if (r.run_type == Run::RT_Iteration || r.aggregate_name == "median")
-                times[r.run_name.str()] = r.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> times;
-};
+// stb_image's fastest output for these files is its own 3- or 4-byte pixels; 4 is the one
+// closest to a screen picture.
+void stbImage(const std::vector<std::uint8_t>& file) {
+    int w = 0, h = 0, n = 0;
+    stbi_uc* pixels =
+        stbi_load_from_memory(file.data(), static_cast<int>(file.size()), &w, &h, &n, 4);
+    if (pixels == nullptr)
+        std::abort();
+    bench::keep(pixels[w * h * 2]);
+    stbi_image_free(pixels);
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    Recorder recorder;
-    benchmark::RunSpecifiedBenchmarks(&recorder);
-    for (const char* bits : {"24", "8"}) {
-        const double ours = recorder.times["Ours/" + std::string(bits)];
-        const double floor = recorder.times["Floor/" + std::string(bits)];
-        const double stb = recorder.times["StbImage/" + std::string(bits)];
-        if (ours > 0 && floor > 0 && stb > 0)
-            std::printf(
-                "%s-bit: ours / floor = %.2f (goal <= 1.5), ours / stb_image = %.2f "
-                "(goal <= 1.0)\n",
-                bits, ours / floor, ours / stb);
+    bench::parseArguments(argc, argv);
+    for (const int bits : {24, 8}) {
+        const formats::MemoryStream file(makeBmp(bits));
+        const std::vector<std::uint8_t>& bytes = file.bytes();
+        const std::string name = "BMP " + std::to_string(bits) + "-bit 4096x4096";
+        const bench::Timed reader = bench::whole([&] { ours(file); });
+        const bench::Timed floor =
+            bench::whole([&] { bits == 24 ? floor24(bytes) : floor8(bytes); });
+        bench::compare(name + ", to the screen", "ours", reader, "floor", floor, 21, 1.5);
+        bench::compare(name + ", to the screen", "ours", reader, "stb_image",
+                       bench::whole([&] { stbImage(bytes); }), 11);
     }
-    benchmark::Shutdown();
     return 0;
 }

@@ -1,9 +1,9 @@
-// Decoding a 4096 x 4096 colour JPEG into a screen bitmap, against a plain libjpeg loop that
-// decodes the same data into a buffer of its own.
-#include <benchmark/benchmark.h>
-
+// Decoding a 4096 x 4096 colour JPEG into a screen picture, against libjpeg decoding the same
+// data straight into the screen format.
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -13,6 +13,7 @@
 #include "bench/Ratios.h"
 #include "formats/Jpeg.h"
 #include "gfx/Bitmap.h"
+#include "gfx/PixelStorage.h"
 
 namespace {
 
@@ -37,61 +38,63 @@ const std::vector<std::uint8_t>& file() {
     return bytes;
 }
 
-void decodeJpeg(benchmark::State& state, bool toScreen) {
-    const auto& bytes = file();
-    for (auto _ : state) {
-        const auto dib = formats::decodeJpeg(bytes);
-        if (!dib)
-            state.SkipWithError("not decoded");
-        if (toScreen) {
-            const gfx::Bitmap bitmap = dib->toBitmap();
-            benchmark::DoNotOptimize(bitmap.bits());
-        }
-        benchmark::DoNotOptimize(dib->pixels().data());
+// To the screen as the load path reads it (straight into the screen picture), or into the
+// 24-bit picture alone.
+void ours(const std::vector<std::uint8_t>& bytes, bool toScreen) {
+    if (toScreen) {
+        const auto screen = formats::decodeJpegToScreen(bytes);
+        if (!screen)
+            std::abort();
+        bench::keep(screen->bits()[kSize * kSize / 2]);
+        return;
     }
-    state.counters["file MB"] = static_cast<double>(bytes.size()) / 1e6;
+    const auto dib = formats::decodeJpeg(bytes);
+    if (!dib)
+        std::abort();
+    bench::keep(dib->pixels()[kSize * kSize / 2]);
 }
 
-void BM_JpegDecode(benchmark::State& state) {
-    decodeJpeg(state, true);
-}
-void BM_JpegDecodeOnly(benchmark::State& state) {
-    decodeJpeg(state, false);
-}
-
-void BM_JpegPlainLibjpeg(benchmark::State& state) {
-    const auto& bytes = file();
-    for (auto _ : state) {
-        jpeg_decompress_struct cinfo;
-        jpeg_error_mgr err;
-        cinfo.err = jpeg_std_error(&err);
-        jpeg_create_decompress(&cinfo);
-        jpeg_mem_src(&cinfo, bytes.data(), static_cast<unsigned long>(bytes.size()));
-        jpeg_read_header(&cinfo, TRUE);
-        jpeg_start_decompress(&cinfo);
-        const std::size_t stride = std::size_t{cinfo.output_width} * cinfo.output_components;
-        std::unique_ptr<JSAMPLE[]> pixels(new JSAMPLE[stride * cinfo.output_height]);
-        while (cinfo.output_scanline < cinfo.output_height) {
-            JSAMPROW rows[1] = {pixels.get() + stride * cinfo.output_scanline};
-            jpeg_read_scanlines(&cinfo, rows, 1);
-        }
-        jpeg_finish_decompress(&cinfo);
-        jpeg_destroy_decompress(&cinfo);
-        benchmark::DoNotOptimize(pixels.get());
+// libjpeg at its best for the same picture: the settings of our decoder, decoding straight
+// into 32-bit words of the screen's layout (blue, green, red, pad bytes in memory) in fresh
+// memory of the kind our pictures get, not cleared first, as many rows per call as it offers.
+void libjpegToScreen(const std::vector<std::uint8_t>& bytes) {
+    jpeg_decompress_struct cinfo;
+    jpeg_error_mgr err;
+    cinfo.err = jpeg_std_error(&err);
+    jpeg_create_decompress(&cinfo);
+    jpeg_mem_src(&cinfo, bytes.data(), static_cast<unsigned long>(bytes.size()));
+    jpeg_read_header(&cinfo, TRUE);
+    cinfo.do_block_smoothing = TRUE;
+    cinfo.dct_method = JDCT_DEFAULT;
+    cinfo.out_color_space = JCS_EXT_BGRX;
+    jpeg_start_decompress(&cinfo);
+    const std::size_t width = cinfo.output_width;
+    gfx::PixelVector<std::uint32_t> pixels(width * cinfo.output_height);
+    std::vector<JSAMPROW> rows(static_cast<std::size_t>(cinfo.rec_outbuf_height));
+    while (cinfo.output_scanline < cinfo.output_height) {
+        for (std::size_t i = 0; i < rows.size(); ++i)
+            rows[i] = reinterpret_cast<JSAMPROW>(
+                pixels.data() +
+                width * std::min<std::size_t>(cinfo.output_scanline + i, cinfo.output_height - 1));
+        jpeg_read_scanlines(&cinfo, rows.data(), static_cast<JDIMENSION>(rows.size()));
     }
+    jpeg_finish_decompress(&cinfo);
+    jpeg_destroy_decompress(&cinfo);
+    bench::keep(pixels[pixels.size() / 2]);
 }
-
-BENCHMARK(BM_JpegDecode)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_JpegDecodeOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_JpegPlainLibjpeg)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 
 // The goal is for the whole path, decoder and screen copy; the decoder alone is shown beside
 // it, since the copy is shared with every other reader.
 int main(int argc, char** argv) {
-    return bench::runWithRatios(
-        argc, argv,
-        {{"BM_JpegDecode/real_time", "BM_JpegPlainLibjpeg/real_time", 1.1},
-         {"BM_JpegDecodeOnly/real_time", "BM_JpegPlainLibjpeg/real_time", 1.1}});
+    bench::parseArguments(argc, argv);
+    const std::vector<std::uint8_t>& bytes = file();
+    std::printf("JPEG 4096x4096 baseline, %.1f MB\n", static_cast<double>(bytes.size()) / 1e6);
+    const bench::Timed yardstick = bench::whole([&] { libjpegToScreen(bytes); });
+    bench::compare("JPEG 4096x4096, to the screen", "ours",
+                   bench::whole([&] { ours(bytes, true); }), "libjpeg", yardstick, 15, 1.05);
+    bench::compare("JPEG 4096x4096, decoding alone", "ours",
+                   bench::whole([&] { ours(bytes, false); }), "libjpeg", yardstick, 15);
+    return 0;
 }

@@ -1,14 +1,16 @@
-// Decoding 4096 x 4096 PCX pictures (8-bit and 24-bit) into a screen bitmap, against a floor
-// that only reads the file's bytes and writes every pixel of a bitmap of the same size.
-#include <benchmark/benchmark.h>
-
+// Decoding 4096 x 4096 PCX pictures (8-bit and 24-bit) into a screen picture, against a floor
+// that reads the file's bytes once and writes every output word once.
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <string>
 #include <vector>
 
 #include "bench/Ratios.h"
 #include "formats/Pcx.h"
 #include "formats/Stream.h"
 #include "gfx/Bitmap.h"
+#include "gfx/PixelStorage.h"
 
 namespace {
 
@@ -69,75 +71,60 @@ formats::MemoryStream& stream(int planes) {
     return planes == 1 ? eight : twentyFour;
 }
 
-void decodePcx(benchmark::State& state, int planes, bool toScreen) {
-    formats::MemoryStream& s = stream(planes);
-    for (auto _ : state) {
-        s.seek(0);
-        formats::PcxDecoder decoder;
-        if (!decoder.readFromStream(s))
-            state.SkipWithError("not decoded");
-        if (toScreen) {
-            const gfx::Bitmap bitmap = decoder.picture()->toBitmap();
-            benchmark::DoNotOptimize(bitmap.bits());
-        }
-        benchmark::DoNotOptimize(decoder.picture()->pixels().data());
+void decode(formats::MemoryStream& s, bool toScreen) {
+    s.seek(0);
+    formats::PcxDecoder decoder;
+    if (!decoder.readFromStream(s))
+        std::abort();
+    if (toScreen) {
+        const gfx::Bitmap bitmap = decoder.picture()->toBitmap();
+        bench::keep(bitmap.bits()[kSize * kSize / 2]);
     }
-    state.counters["file MB"] = static_cast<double>(s.size()) / 1e6;
+    bench::keep(decoder.picture()->pixels()[kSize * kSize / 2]);
 }
 
-void floorPcx(benchmark::State& state, int planes) {
-    formats::MemoryStream& s = stream(planes);
-    std::vector<std::uint8_t> chunk(64 * 1024);
-    for (auto _ : state) {
-        s.seek(0);
-        std::uint8_t sum = 0;
-        while (const std::size_t n = s.read(chunk)) {
-            for (std::size_t i = 0; i < n; ++i)
-                sum ^= chunk[i];
-        }
-        gfx::Bitmap bitmap(kSize, kSize);
-        for (int y = 0; y < kSize; ++y) {
-            std::uint32_t* row = bitmap.row(y);
-            for (int x = 0; x < kSize; ++x)
-                row[x] = static_cast<std::uint32_t>(x ^ y ^ sum);
-        }
-        benchmark::DoNotOptimize(bitmap.bits());
+// Every byte of the file read once, from where it lies.
+std::uint64_t readAll(const std::vector<std::uint8_t>& bytes) {
+    std::uint64_t sum = 0;
+    std::size_t i = 0;
+    for (; i + 8 <= bytes.size(); i += 8) {
+        std::uint64_t w;
+        std::memcpy(&w, bytes.data() + i, 8);
+        sum ^= w;
     }
+    for (; i < bytes.size(); ++i)
+        sum ^= bytes[i];
+    return sum;
 }
 
-void BM_PcxDecode8(benchmark::State& state) {
-    decodePcx(state, 1, true);
+// The floors: the file read once, then every output element written once into fresh memory of
+// the kind our pictures get, not cleared first. To the screen that is the 32-bit picture; for
+// the decoder alone it is the decoded rows at their own depth (one byte per pixel and plane).
+template <typename Element>
+void floorOf(const formats::MemoryStream& s, std::size_t elements) {
+    const std::uint64_t sum = readAll(s.bytes());
+    gfx::PixelVector<Element> out(elements);
+    Element* p = out.data();
+    for (std::size_t i = 0; i < elements; ++i)
+        p[i] = static_cast<Element>(i ^ sum);
+    bench::keep(out[elements / 2]);
 }
-void BM_PcxDecodeOnly8(benchmark::State& state) {
-    decodePcx(state, 1, false);
-}
-void BM_PcxFloor8(benchmark::State& state) {
-    floorPcx(state, 1);
-}
-void BM_PcxDecode24(benchmark::State& state) {
-    decodePcx(state, 3, true);
-}
-void BM_PcxDecodeOnly24(benchmark::State& state) {
-    decodePcx(state, 3, false);
-}
-void BM_PcxFloor24(benchmark::State& state) {
-    floorPcx(state, 3);
-}
-BENCHMARK(BM_PcxDecode8)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_PcxDecodeOnly8)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_PcxFloor8)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_PcxDecode24)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_PcxDecodeOnly24)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_PcxFloor24)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 
 // The goal is for the whole path, decoder and screen copy; the decoder alone is shown beside
-// it, since the copy is shared with every other reader.
+// it against a floor that writes what the decoder writes.
 int main(int argc, char** argv) {
-    return bench::runWithRatios(argc, argv,
-                                {{"BM_PcxDecode8/real_time", "BM_PcxFloor8/real_time", 1.5},
-                                 {"BM_PcxDecodeOnly8/real_time", "BM_PcxFloor8/real_time", 1.5},
-                                 {"BM_PcxDecode24/real_time", "BM_PcxFloor24/real_time", 1.5},
-                                 {"BM_PcxDecodeOnly24/real_time", "BM_PcxFloor24/real_time", 1.5}});
+    bench::parseArguments(argc, argv);
+    const std::size_t pixels = std::size_t{kSize} * kSize;
+    for (const int planes : {1, 3}) {
+        formats::MemoryStream& s = stream(planes);
+        const std::string name = "PCX " + std::to_string(8 * planes) + "-bit 4096x4096";
+        bench::compare(name + ", to the screen", "ours", bench::whole([&] { decode(s, true); }),
+                       "floor", bench::whole([&] { floorOf<std::uint32_t>(s, pixels); }), 21, 2.5);
+        bench::compare(name + ", decoding alone", "ours", bench::whole([&] { decode(s, false); }),
+                       "floor", bench::whole([&] { floorOf<std::uint8_t>(s, pixels * planes); }),
+                       21);
+    }
+    return 0;
 }

@@ -1,26 +1,35 @@
-// The editor as the user drives it, in one process, offscreen: opening it with the launcher's
-// button (to the editor's first paint) against showing a bare Qt window with one button; a full
-// redraw at the largest resolution, 256 x 220 (an undo click with nothing saved redraws every
-// cell); one pencil move event from the canvas to the stored pixel; and loading a 4096 x 4096
-// JPEG into a 32 x 32 picture with "Загрузка" against libjpeg decoding the same file alone. The
-// editor's figures are also given in frames of a 60 Hz screen, the budget for feeling instant.
-
-#include <benchmark/benchmark.h>
+// The editor as the user drives it, in one process: opening it with the launcher's button (to
+// the editor's first paint) against showing a bare Qt window with one button; a full redraw at
+// the largest resolution, 256 x 220 (an undo click with nothing saved redraws every cell), with
+// its repaint, against a plain loop painting the same squares and storing the same pixels; one
+// pencil move with its repaint against the same move repainting the whole canvas and picture
+// (as every move did before); and loading a 4096 x 4096 JPEG into a 32 x 32 picture with
+// "Загрузка" against libjpeg decoding the same file alone. Every pair alternates in one run.
+//
+// Offscreen unless the caller chose a platform; `--xvfb` starts a private X server (Xvfb on a
+// free display it picks itself) for the run and ends it afterwards.
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTest>
 #include <QWidget>
 
+#include <fcntl.h>
 #include <jpeglib.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -29,26 +38,32 @@
 
 #include "app/MainWindow.h"
 #include "bench/JpegEncode.h"
+#include "bench/Ratios.h"
 #include "core/Delivery.h"
 #include "gfx/Color.h"
+#include "gfx/PixelStorage.h"
 #include "ui/Application.h"
 #include "ui/Dialogs.h"
 
-namespace {
+extern char** environ;
 
-constexpr double kFrameMs = 1000.0 / 60.0;
+namespace {
 
 app::MainWindow* launcher = nullptr;
 
-// Counts the paint events of every widget of one window.
+// Counts the paint events of one widget, or of every widget of a window.
 class PaintCounter : public QObject {
 public:
-    explicit PaintCounter(QWidget* window) : window_(window) { qApp->installEventFilter(this); }
+    explicit PaintCounter(QWidget* window, bool wholeWindow = true)
+        : window_(window), wholeWindow_(wholeWindow) {
+        qApp->installEventFilter(this);
+    }
     ~PaintCounter() override { qApp->removeEventFilter(this); }
 
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::Paint && watched->isWidgetType() &&
-            static_cast<QWidget*>(watched)->window() == window_)
+            (wholeWindow_ ? static_cast<QWidget*>(watched)->window() == window_
+                          : watched == window_))
             ++paints_;
         return false;
     }
@@ -63,13 +78,14 @@ public:
                 return false;
             ui::Application::processEvents();
         }
+        // Until the window system has what was painted.
+        QGuiApplication::sync();
         return true;
     }
-    void reset() { paints_ = 0; }
-    int paints() const { return paints_; }
 
 private:
     QWidget* window_;
+    bool wholeWindow_;
     int paints_ = 0;
 };
 
@@ -102,72 +118,93 @@ editor::EditorWindow& openEditorAt(const char* columns, const char* rows) {
     return editor;
 }
 
-void BM_ShowBareWindow(benchmark::State& state) {
-    QWidget window;
-    window.setGeometry(35, 105, 735, 513);
-    QPushButton button("Button", &window);
+// Ends the run when something that must work did not.
+[[noreturn]] void fail(const char* what) {
+    std::fprintf(stderr, "%s\n", what);
+    std::exit(1);
+}
+
+void waitForPaint(PaintCounter& paints, const char* what) {
+    if (!paints.waitForPaint())
+        fail(what);
+}
+
+void compareOpening() {
+    QWidget bare;
+    bare.setGeometry(35, 105, 735, 513);
+    QPushButton button("Button", &bare);
     button.setGeometry(24, 385, 110, 30);
-    PaintCounter paints(&window);
-    for (auto _ : state) {
-        window.hide();
-        settle();
-        QElapsedTimer timer;
-        timer.start();
-        window.show();
-        if (!paints.waitForPaint()) {
-            state.SkipWithError("the bare window was never painted");
-            break;
-        }
-        state.SetIterationTime(static_cast<double>(timer.nsecsElapsed()) * 1e-9);
-    }
-}
-BENCHMARK(BM_ShowBareWindow)->UseManualTime()->Unit(benchmark::kMillisecond);
-
-void BM_OpenEditor(benchmark::State& state) {
+    PaintCounter barePaints(&bare);
     editor::EditorWindow& editor = launcher->editorWindow();
-    QWidget* button = launcher->editorButton().widget();
-    PaintCounter paints(editor.form().widget());
-    for (auto _ : state) {
-        editor.form().hide();
-        settle();
-        QElapsedTimer timer;
-        timer.start();
-        QTest::mouseClick(button, Qt::LeftButton);
-        if (!paints.waitForPaint()) {
-            state.SkipWithError("the editor was never painted");
-            break;
-        }
-        state.SetIterationTime(static_cast<double>(timer.nsecsElapsed()) * 1e-9);
-    }
-}
-BENCHMARK(BM_OpenEditor)->UseManualTime()->Unit(benchmark::kMillisecond);
-
-// The click alone: the redraw into the canvas bitmap and the picture, with the repaint only
-// scheduled.
-void BM_FullRedraw(benchmark::State& state) {
-    editor::EditorWindow& editor = openEditorAt("256", "220");
-    QWidget* undo = editor.undoButton().widget();
-    for (auto _ : state)
-        QTest::mouseClick(undo, Qt::LeftButton);
+    QWidget* open = launcher->editorButton().widget();
+    PaintCounter editorPaints(editor.form().widget());
+    bench::compare(
+        "open the editor (to its first paint)", "editor",
+        [&] {
+            editor.form().hide();
+            settle();
+            QElapsedTimer timer;
+            timer.start();
+            QTest::mouseClick(open, Qt::LeftButton);
+            waitForPaint(editorPaints, "the editor was never painted");
+            return static_cast<double>(timer.nsecsElapsed()) * 1e-9;
+        },
+        "bare window",
+        [&] {
+            bare.hide();
+            settle();
+            QElapsedTimer timer;
+            timer.start();
+            bare.show();
+            waitForPaint(barePaints, "the bare window was never painted");
+            return static_cast<double>(timer.nsecsElapsed()) * 1e-9;
+        },
+        21);
+    bare.hide();
     settle();
-    state.counters["cells"] = 256 * 220;
 }
-BENCHMARK(BM_FullRedraw)->MinTime(2.0)->Unit(benchmark::kMillisecond);
 
-// The click and the repaint of the window it causes, as the user sees it.
-void BM_FullRedrawPainted(benchmark::State& state) {
-    editor::EditorWindow& editor = openEditorAt("256", "220");
-    QWidget* undo = editor.undoButton().widget();
-    PaintCounter paints(editor.form().widget());
-    for (auto _ : state) {
-        QTest::mouseClick(undo, Qt::LeftButton);
-        if (!paints.waitForPaint()) {
-            state.SkipWithError("the redraw was never painted");
-            break;
-        }
-    }
+// The squares and pixels of a 256 x 220 redraw with no links and no windows.
+bench::Timed directRedraw() {
+    auto canvas = std::make_shared<gfx::Bitmap>(515, 440);
+    auto picture = std::make_shared<gfx::Bitmap>(256, 220);
+    for (int y = 0; y < 220; ++y)
+        for (int x = 0; x < 256; ++x)
+            picture->setPixel(x, y, gfx::rgb(x, y, (x * 7 + y * 3) & 0xFF));
+    return bench::whole([canvas, picture] {
+        for (int i = 0; i < 256; ++i)
+            for (int j = 0; j < 220; ++j) {
+                const gfx::Color c = picture->pixel(i, j);
+                canvas->setPen(j, 1);
+                canvas->setBrush(c);
+                canvas->rectangle(i * 2, j * 2, i * 2 + 3, j * 2 + 3);
+                picture->setPixel(i, j, c);
+            }
+        bench::keep(canvas->bits()[1000]);
+    });
 }
-BENCHMARK(BM_FullRedrawPainted)->MinTime(2.0)->Unit(benchmark::kMillisecond);
+
+void compareRedraw() {
+    editor::EditorWindow& editor = openEditorAt("256", "220");
+    gfx::Bitmap& picture = editor.picturePanel().bitmap();
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            picture.setPixel(x, y, gfx::rgb(x, y, (x * 7 + y * 3) & 0xFF));
+    QWidget* undo = editor.undoButton().widget();
+    PaintCounter paints(editor.canvas().widget(), false);
+    const bench::Timed redraw = bench::whole([&] {
+        QTest::mouseClick(undo, Qt::LeftButton);
+        waitForPaint(paints, "the redraw was never painted");
+    });
+    const bench::Timed loop = directRedraw();
+    bench::compare("full redraw 256x220 with its repaint", "editor", redraw, "direct loop", loop,
+                   31, 3.0);
+    const auto shortcut = editor.imageRedraw().shortcut();
+    editor.imageRedraw().setShortcut(nullptr);
+    bench::compare("full redraw 256x220 with its repaint", "cell by cell through the links", redraw,
+                   "direct loop", loop, 15);
+    editor.imageRedraw().setShortcut(shortcut);
+}
 
 void sendMove(QWidget* w, QPoint pos) {
     QMouseEvent event(QEvent::MouseMove, QPointF(pos), QPointF(w->mapToGlobal(pos)), Qt::NoButton,
@@ -175,35 +212,60 @@ void sendMove(QWidget* w, QPoint pos) {
     QApplication::sendEvent(w, &event);
 }
 
-// One move event with the button held, over a 32 x 32 picture, alternating between two rows of
-// cells so that every event paints a cell and stores its pixel.
-void BM_PencilMove(benchmark::State& state) {
+// Moves with the button held over a 32 x 32 picture, alternating between two rows of cells so
+// that every move paints a cell and stores its pixel, each with its repaint. The other side asks
+// for the whole canvas and picture to be repainted on every move, as every move did before.
+void comparePencilMove() {
     editor::EditorWindow& editor = openEditorAt("32", "32");
     QTest::mouseClick(editor.colourPicker().blackSwatch().widget(), Qt::LeftButton, {},
                       QPoint(5, 5));
     QWidget* canvas = editor.canvas().widget();
+    QWidget* picture = editor.picturePanel().paintBox().widget();
     const int cw = 515 / 32, ch = 440 / 32;
     std::vector<QPoint> cells;
     for (int c = 0; c < 32; ++c)
         cells.emplace_back(c * cw + cw / 2, (c % 2 ? 20 : 10) * ch + ch / 2);
     sendMove(canvas, cells[0]);
     QTest::mousePress(canvas, Qt::LeftButton, {}, cells[0]);
-    std::size_t i = 0;
-    for (auto _ : state) {
-        sendMove(canvas, cells[i]);
-        i = (i + 1) % cells.size();
-    }
+    PaintCounter paints(canvas, false);
+    settle();
+    std::size_t next = 0;
+    constexpr int kMoves = 16;
+    // As well, the status field the way a label with new text asks for it: all of it again,
+    // and the bar laid out again.
+    QWidget* field = editor.statusBar().widget()->findChild<QLabel*>();
+    enum class Repaint { Changed, WholeCanvas, AsBefore };
+    auto moves = [&](Repaint repaint) {
+        return [&, repaint] {
+            QElapsedTimer timer;
+            timer.start();
+            for (int m = 0; m < kMoves; ++m) {
+                sendMove(canvas, cells[next]);
+                next = (next + 1) % cells.size();
+                if (repaint != Repaint::Changed) {
+                    canvas->update();
+                    picture->update();
+                }
+                if (repaint == Repaint::AsBefore && field != nullptr) {
+                    field->update();
+                    field->updateGeometry();
+                }
+                waitForPaint(paints, "a move was never painted");
+            }
+            return static_cast<double>(timer.nsecsElapsed()) * 1e-9 / kMoves;
+        };
+    };
+    bench::compare("one pencil move with its repaint", "changed cell", moves(Repaint::Changed),
+                   "whole canvas", moves(Repaint::WholeCanvas), 81, 0.25);
+    bench::compare("one pencil move with its repaint", "changed cell", moves(Repaint::Changed),
+                   "whole canvas and status field", moves(Repaint::AsBefore), 81);
     QTest::mouseRelease(canvas, Qt::LeftButton, {}, cells[0]);
     settle();
-    const gfx::Bitmap& picture = editor.picturePanel().bitmap();
-    const auto visited = std::min<std::size_t>(cells.size(), state.iterations());
-    for (std::size_t c = 0; c < visited; ++c)
-        if (picture.pixel(static_cast<int>(c), c % 2 ? 20 : 10) != gfx::kBlack) {
-            state.SkipWithError("a move did not store its pixel");
-            break;
-        }
+    const gfx::Bitmap& shown = editor.picturePanel().bitmap();
+    for (std::size_t c = 0; c < cells.size(); ++c)
+        if (shown.pixel(static_cast<int>(c), c % 2 ? 20 : 10) != gfx::kBlack)
+            fail("a move did not store its pixel");
 }
-BENCHMARK(BM_PencilMove)->Unit(benchmark::kMicrosecond);
 
 constexpr int kJpegSide = 4096;
 
@@ -242,131 +304,146 @@ private:
     bool ok_ = false;
 };
 
-JpegFile* jpegFile = nullptr;
-
 // libjpeg alone: the file read into memory and every scan line decoded, with the settings the
-// load path uses.
-void BM_LibjpegDecode(benchmark::State& state) {
-    if (!jpegFile->ok()) {
-        state.SkipWithError("could not write the JPEG");
-        return;
+// load path uses, into its own fastest output.
+void libjpegDecode(const JpegFile& file) {
+    std::vector<unsigned char> bytes(std::filesystem::file_size(file.path()));
+    FILE* in = std::fopen(file.path().c_str(), "rb");
+    const std::size_t got = in ? std::fread(bytes.data(), 1, bytes.size(), in) : 0;
+    if (in)
+        std::fclose(in);
+    if (got != bytes.size())
+        fail("could not read the JPEG");
+    jpeg_decompress_struct cinfo;
+    jpeg_error_mgr err;
+    cinfo.err = jpeg_std_error(&err);
+    jpeg_create_decompress(&cinfo);
+    jpeg_mem_src(&cinfo, bytes.data(), static_cast<unsigned long>(bytes.size()));
+    jpeg_read_header(&cinfo, TRUE);
+    cinfo.do_block_smoothing = TRUE;
+    cinfo.out_color_space = JCS_EXT_BGRX;
+    jpeg_start_decompress(&cinfo);
+    gfx::PixelVector<std::uint32_t> picture(std::size_t(cinfo.output_width) * cinfo.output_height);
+    std::vector<JSAMPROW> rows(static_cast<std::size_t>(cinfo.rec_outbuf_height));
+    while (cinfo.output_scanline < cinfo.output_height) {
+        for (std::size_t i = 0; i < rows.size(); ++i)
+            rows[i] = reinterpret_cast<JSAMPROW>(
+                picture.data() +
+                cinfo.output_width *
+                    std::min<std::size_t>(cinfo.output_scanline + i, cinfo.output_height - 1));
+        jpeg_read_scanlines(&cinfo, rows.data(), static_cast<JDIMENSION>(rows.size()));
     }
-    std::vector<unsigned char> bytes(std::filesystem::file_size(jpegFile->path()));
-    for (auto _ : state) {
-        FILE* in = std::fopen(jpegFile->path().c_str(), "rb");
-        const std::size_t got = in ? std::fread(bytes.data(), 1, bytes.size(), in) : 0;
-        if (in)
-            std::fclose(in);
-        if (got != bytes.size()) {
-            state.SkipWithError("could not read the JPEG");
-            break;
-        }
-        jpeg_decompress_struct cinfo;
-        jpeg_error_mgr err;
-        cinfo.err = jpeg_std_error(&err);
-        jpeg_create_decompress(&cinfo);
-        jpeg_mem_src(&cinfo, bytes.data(), static_cast<unsigned long>(bytes.size()));
-        jpeg_read_header(&cinfo, TRUE);
-        cinfo.do_block_smoothing = TRUE;
-        jpeg_start_decompress(&cinfo);
-        std::vector<JSAMPLE> picture(std::size_t(cinfo.output_width) * cinfo.output_height *
-                                     cinfo.output_components);
-        while (cinfo.output_scanline < cinfo.output_height) {
-            JSAMPROW rows[] = {picture.data() + std::size_t(cinfo.output_scanline) *
-                                                    cinfo.output_width * cinfo.output_components};
-            jpeg_read_scanlines(&cinfo, rows, 1);
-        }
-        jpeg_finish_decompress(&cinfo);
-        jpeg_destroy_decompress(&cinfo);
-        benchmark::DoNotOptimize(picture.data());
-    }
+    jpeg_finish_decompress(&cinfo);
+    jpeg_destroy_decompress(&cinfo);
+    bench::keep(picture[picture.size() / 2]);
 }
-BENCHMARK(BM_LibjpegDecode)->Unit(benchmark::kMillisecond);
 
 // A click on "Загрузка" with the dialog answered by the JPEG's path: reading, decoding, copying
 // the top left 32 x 32 pixels into the picture and redrawing the grid.
-void BM_LoadJpeg(benchmark::State& state) {
-    if (!jpegFile->ok()) {
-        state.SkipWithError("could not write the JPEG");
-        return;
-    }
+void compareLoad(const JpegFile& file) {
+    if (!file.ok())
+        fail("could not write the JPEG");
     editor::EditorWindow& editor = openEditorAt("32", "32");
-    const std::string path = jpegFile->path().string();
+    const std::string path = file.path().string();
     ui::setFileDialogAnswerer([&path](const ui::FileDialogSettings&) { return path; });
     QWidget* load = editor.loadButton().widget();
-    for (auto _ : state)
-        QTest::mouseClick(load, Qt::LeftButton);
+    bench::compare("load a 4096x4096 JPEG into 32x32", "editor",
+                   bench::whole([&] { QTest::mouseClick(load, Qt::LeftButton); }), "libjpeg alone",
+                   bench::whole([&] { libjpegDecode(file); }), 11);
     ui::setFileDialogAnswerer(nullptr);
     settle();
     // The file's top left corner is dark blue; a picture still white was never loaded.
     const gfx::Color corner = editor.picturePanel().bitmap().pixel(5, 5);
     if (gfx::redOf(corner) > 8 || gfx::greenOf(corner) > 8 || gfx::blueOf(corner) < 112 ||
         gfx::blueOf(corner) > 144)
-        state.SkipWithError("the JPEG did not arrive in the picture");
+        fail("the JPEG did not arrive in the picture");
 }
-BENCHMARK(BM_LoadJpeg)->Unit(benchmark::kMillisecond);
 
-class RatioReporter : public benchmark::ConsoleReporter {
+// A private X server on a display it picks itself; ended with the run.
+class PrivateX {
 public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& r : runs)
-            if (r.run_type == Run::RT_Iteration && !r.error_occurred) {
-                const std::string name = r.benchmark_name();
-                // In milliseconds, whatever unit the table shows.
-                ms_[name.substr(0, name.find('/'))] =
-                    r.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(r.time_unit) * 1e3;
-            }
+    bool start() {
+        int fds[2];
+        if (pipe(fds) != 0)
+            return false;
+        const std::string fd = std::to_string(fds[1]);
+        const char* argv[] = {"Xvfb",         "-displayfd", fd.c_str(), "-screen", "0",
+                              "1280x1024x24", "-nolisten",  "tcp",      nullptr};
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addclose(&actions, fds[0]);
+        // It reports every display it finds taken while looking for a free one.
+        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+        const int spawned =
+            posix_spawnp(&pid_, "Xvfb", &actions, nullptr, const_cast<char**>(argv), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        close(fds[1]);
+        if (spawned != 0) {
+            close(fds[0]);
+            return false;
+        }
+        std::string display;
+        char c = 0;
+        while (read(fds[0], &c, 1) == 1 && c != '\n')
+            display += c;
+        close(fds[0]);
+        if (display.empty())
+            return false;
+        setenv("DISPLAY", (":" + display).c_str(), 1);
+        setenv("QT_QPA_PLATFORM", "xcb", 1);
+        return true;
     }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        const double bare = find("BM_ShowBareWindow"), open = find("BM_OpenEditor");
-        if (bare > 0 && open > 0)
-            std::printf("open editor %.2f ms, bare window shown %.2f ms, ratio %.2f\n", open, bare,
-                        open / bare);
-        const double decode = find("BM_LibjpegDecode"), load = find("BM_LoadJpeg");
-        if (decode > 0 && load > 0)
-            std::printf("load 4096 x 4096 JPEG %.1f ms, libjpeg decode alone %.1f ms, ratio %.2f\n",
-                        load, decode, load / decode);
-        for (const char* name : {"BM_OpenEditor", "BM_FullRedraw", "BM_FullRedrawPainted",
-                                 "BM_PencilMove", "BM_LoadJpeg"}) {
-            const double ms = find(name);
-            if (ms > 0)
-                std::printf("%s %.4g ms = %.3g frames at 60 Hz\n", name, ms, ms / kFrameMs);
+    ~PrivateX() {
+        if (pid_ > 0) {
+            kill(pid_, SIGTERM);
+            waitpid(pid_, nullptr, 0);
         }
     }
 
 private:
-    double find(const std::string& name) const {
-        const auto it = ms_.find(name);
-        return it == ms_.end() ? 0 : it->second;
-    }
-    std::map<std::string, double> ms_;
+    pid_t pid_ = 0;
 };
 
 }  // namespace
 
+// `--only=open`, `redraw`, `move` or `load` runs that comparison alone.
+static const char* only = nullptr;
+static bool wanted(const char* name) {
+    return only == nullptr || std::strcmp(only, name) == 0;
+}
+
 int main(int argc, char** argv) {
+    PrivateX x;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--xvfb") == 0 && !x.start())
+            fail("Xvfb did not start");
+        if (std::strncmp(argv[i], "--only=", 7) == 0)
+            only = argv[i] + 7;
+    }
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
+    bench::parseArguments(argc, argv);
     qInstallMessageHandler(dropRaiseWarnings);
-    ui::Application application(argc, argv);
-    core::setDelivery(false);
-    auto window = std::make_unique<app::MainWindow>();
-    window->start();
-    settle();
-    launcher = window.get();
+    {
+        ui::Application application(argc, argv);
+        std::printf("platform: %s\n", qPrintable(QGuiApplication::platformName()));
+        core::setDelivery(false);
+        auto window = std::make_unique<app::MainWindow>();
+        window->start();
+        settle();
+        launcher = window.get();
 
-    JpegFile jpeg;
-    jpegFile = &jpeg;
-
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    jpegFile = nullptr;
-    launcher = nullptr;
-    window.reset();
+        if (wanted("open"))
+            compareOpening();
+        if (wanted("redraw"))
+            compareRedraw();
+        if (wanted("move"))
+            comparePencilMove();
+        if (wanted("load")) {
+            JpegFile jpeg;
+            compareLoad(jpeg);
+        }
+        launcher = nullptr;
+        window.reset();
+    }
     return 0;
 }

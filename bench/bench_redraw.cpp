@@ -1,17 +1,17 @@
 // A full redraw of the largest picture (256 x 220, cells 2 x 2 on the 515 x 440 canvas) through
-// the modules as the editor wires them, against a plain loop that draws the same squares and
-// stores the same pixels. The redraw has to feel instant, and the links should cost little
-// next to the drawing.
+// the modules as the editor wires them, cell by cell through the links and as the editor
+// paints it (every cell but the last directly), against a plain loop that draws the same
+// squares and stores the same pixels; then what one link costs.
 
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <map>
-#include <string>
 
+#include "bench/Ratios.h"
 #include "canvas/CellLocator.h"
 #include "canvas/CellPainter.h"
 #include "canvas/CellSize.h"
+#include "canvas/DirectCells.h"
 #include "canvas/ImageRedraw.h"
 #include "canvas/PixelStore.h"
 #include "core/Delivery.h"
@@ -86,6 +86,18 @@ struct RedrawRig {
         redraw.currentColour.connect(currentColour);
     }
 
+    // The editor paints the cells directly; `direct` false leaves every cell to the links.
+    void paintDirectly(bool direct) {
+        if (!direct) {
+            redraw.setShortcut(nullptr);
+            return;
+        }
+        redraw.setShortcut([this](std::int32_t c, std::int32_t r, gfx::Color& last) {
+            return canvas::paintCellsDirectly(&canvasBitmap, &picture, cellSize.cellWidth(),
+                                              cellSize.cellHeight(), c, r, last);
+        });
+    }
+
     void run() {
         Value any;
         redraw.redraw(any);
@@ -106,36 +118,19 @@ struct RedrawRig {
     canvas::ImageRedraw redraw;
 };
 
-void BM_WiredRedraw(benchmark::State& state) {
-    RedrawRig rig;
-    for (auto _ : state) {
-        rig.run();
-        benchmark::DoNotOptimize(rig.canvasBitmap.bits());
-    }
-    state.counters["cells"] = kColumns * kRows;
-    state.counters["refreshes/run"] =
-        static_cast<double>(rig.canvasRefreshes) / static_cast<double>(state.iterations());
-}
-BENCHMARK(BM_WiredRedraw)->Unit(benchmark::kMillisecond);
-
 // The same squares and pixels with no links: what the drawing alone costs.
-void BM_DirectRedraw(benchmark::State& state) {
-    gfx::Bitmap canvasBitmap(515, 440);
-    gfx::Bitmap picture = patternPicture();
+void directRedraw(gfx::Bitmap& canvasBitmap, gfx::Bitmap& picture) {
     const int cw = 515 / kColumns, ch = 440 / kRows;
-    for (auto _ : state) {
-        for (int i = 0; i < kColumns; ++i)
-            for (int j = 0; j < kRows; ++j) {
-                const gfx::Color c = picture.pixel(i, j);
-                canvasBitmap.setPen(j, 1);
-                canvasBitmap.setBrush(c);
-                canvasBitmap.rectangle(i * cw, j * ch, i * cw + cw + 1, j * ch + ch + 1);
-                picture.setPixel(i, j, c);
-            }
-        benchmark::DoNotOptimize(canvasBitmap.bits());
-    }
+    for (int i = 0; i < kColumns; ++i)
+        for (int j = 0; j < kRows; ++j) {
+            const gfx::Color c = picture.pixel(i, j);
+            canvasBitmap.setPen(j, 1);
+            canvasBitmap.setBrush(c);
+            canvasBitmap.rectangle(i * cw, j * ch, i * cw + cw + 1, j * ch + ch + 1);
+            picture.setPixel(i, j, c);
+        }
+    benchmark::DoNotOptimize(canvasBitmap.bits());
 }
-BENCHMARK(BM_DirectRedraw)->Unit(benchmark::kMillisecond);
 
 // What one link costs: the wired redraw does 16 data reads and 8 event firings per cell.
 void BM_DataLinkRead(benchmark::State& state) {
@@ -158,36 +153,27 @@ void BM_EventLinkFire(benchmark::State& state) {
 }
 BENCHMARK(BM_EventLinkFire);
 
-// Prints the usual table, then how many times slower the wired redraw is.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& r : runs)
-            if (r.run_type == Run::RT_Iteration)
-                realTime_[r.benchmark_name()] = r.GetAdjustedRealTime();
-    }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        const auto wired = realTime_.find("BM_WiredRedraw");
-        const auto direct = realTime_.find("BM_DirectRedraw");
-        if (wired != realTime_.end() && direct != realTime_.end() && direct->second > 0)
-            std::printf("wired redraw %.2f ms, direct loop %.2f ms, ratio %.2f\n", wired->second,
-                        direct->second, wired->second / direct->second);
-    }
-
-private:
-    std::map<std::string, double> realTime_;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    bench::parseArguments(argc, argv);
+    RedrawRig linked, direct;
+    linked.paintDirectly(false);
+    direct.paintDirectly(true);
+    gfx::Bitmap canvasBitmap(515, 440);
+    gfx::Bitmap picture = patternPicture();
+    const bench::Timed loop = bench::whole([&] { directRedraw(canvasBitmap, picture); });
+    bench::compare("redraw 256x220, modules alone", "cell by cell through the links",
+                   bench::whole([&] { linked.run(); }), "direct loop", loop, 31);
+    bench::compare("redraw 256x220, modules alone", "as the editor paints",
+                   bench::whole([&] { direct.run(); }), "direct loop", loop, 31, 3.0);
+    if (!(linked.canvasBitmap == direct.canvasBitmap && linked.picture == direct.picture)) {
+        std::fprintf(stderr, "the two redraws left different pictures\n");
         return 1;
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    }
+    std::printf("\n");
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;
 }

@@ -5,3 +5,4 @@ endif()
 
 add_executable(bench_redraw ${CMAKE_CURRENT_LIST_DIR}/bench_redraw.cpp)
 target_link_libraries(bench_redraw PRIVATE canvas benchmark::benchmark)
+target_include_directories(bench_redraw PRIVATE ${PROJECT_SOURCE_DIR})

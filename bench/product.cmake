@@ -13,7 +13,7 @@ if(TARGET app)
   target_link_libraries(bench_start_launcher PRIVATE app Qt6::Widgets)
 
   add_executable(bench_startup ${CMAKE_CURRENT_LIST_DIR}/bench_startup.cpp)
-  target_link_libraries(bench_startup PRIVATE benchmark::benchmark)
+  target_include_directories(bench_startup PRIVATE ${PROJECT_SOURCE_DIR})
   target_compile_definitions(bench_startup PRIVATE
     VEPRON_START_BARE="$<TARGET_FILE:bench_start_bare>"
     VEPRON_START_LAUNCHER="$<TARGET_FILE:bench_start_launcher>")
@@ -24,5 +24,6 @@ if(TARGET app)
   find_package(Qt6 REQUIRED COMPONENTS Test)
   find_package(JPEG REQUIRED)
   add_executable(bench_editor ${CMAKE_CURRENT_LIST_DIR}/bench_editor.cpp)
-  target_link_libraries(bench_editor PRIVATE app Qt6::Widgets Qt6::Test JPEG::JPEG benchmark::benchmark)
+  target_link_libraries(bench_editor PRIVATE app Qt6::Widgets Qt6::Test JPEG::JPEG)
+  target_include_directories(bench_editor PRIVATE ${PROJECT_SOURCE_DIR})
 endif()

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstdint>
+#include <functional>
+
 #include "core/Ports.h"
 #include "core/Value.h"
 #include "gfx/Color.h"
@@ -25,7 +28,19 @@ public:
     core::DataInput picture{this, 2, "Picture"};
     core::DataInput currentColour{this, 3, "CurrentColour"};
 
+    // A way for the host to paint every cell but the last one without the links, with the
+    // very same result (see paintCellsDirectly); it answers false where it cannot, and the
+    // redraw then goes cell by cell through the links. The last cell always goes through
+    // them, so every module ends as the whole run leaves it.
+    using Shortcut =
+        std::function<bool(std::int32_t columns, std::int32_t rows, gfx::Color& lastPixel)>;
+    void setShortcut(Shortcut s) { shortcut_ = std::move(s); }
+    const Shortcut& shortcut() const { return shortcut_; }
+
 private:
+    void visit(std::int32_t i, std::int32_t j);
+
+    Shortcut shortcut_;
     // Kept between runs: cells outside the picture repeat the last colour read.
     gfx::Color lastPixel_ = gfx::kBlack;
 };

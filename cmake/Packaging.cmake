@@ -2,15 +2,20 @@
 # with `cpack -G DEB`.
 include(GNUInstallDirs)
 
-set(VEPRON_APP_ID org.vepron.Vepron)
-
 if(TARGET vepron)
   install(TARGETS vepron RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 endif()
 install(FILES ${PROJECT_SOURCE_DIR}/data/${VEPRON_APP_ID}.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
-install(FILES ${PROJECT_SOURCE_DIR}/data/${VEPRON_APP_ID}.metainfo.xml
+# Software centres fetch the screenshots from where docs/ is published.
+set(VEPRON_SCREENSHOTS_URL "https://vepron.example/docs" CACHE STRING
+    "Address under which the screenshots of docs/ are published")
+configure_file(${PROJECT_SOURCE_DIR}/data/${VEPRON_APP_ID}.metainfo.xml.in
+               ${PROJECT_BINARY_DIR}/data/${VEPRON_APP_ID}.metainfo.xml @ONLY)
+install(FILES ${PROJECT_BINARY_DIR}/data/${VEPRON_APP_ID}.metainfo.xml
         DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+# Debian wants the licence as share/doc/<package>/copyright, in its machine-readable form.
+install(FILES ${PROJECT_SOURCE_DIR}/data/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
 foreach(size 16 32 48 256)
   install(FILES ${PROJECT_SOURCE_DIR}/resources/lumo-${size}.png
           DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
@@ -23,6 +28,7 @@ set(CPACK_PACKAGE_CONTACT "Vepron maintainers <maintainers@users.noreply.c-seed-
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "small icon editor")
 set(CPACK_PACKAGE_INSTALL_DIRECTORY vepron)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_STRIP_FILES ON)
 
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
@@ -33,7 +39,7 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_PACKAGE_DESCRIPTION "Vepron paints pictures of up to 256 x 220 pixels cell by cell on a zoomed
 grid with a pencil or a line tool, picks colours from a spectrum, colour bars
 or swatches, undoes the last step, saves the picture as a Windows icon (white
-pixels transparent) and loads BMP, ICO, PCX and JPEG files into it.")
+pixels transparent) and loads BMP, ICO, PCX, PNG and JPEG files into it.")
 # dpkg-shlibdeps (dpkg-dev) turns the libraries the program links into package dependencies; Qt's
 # own Russian texts, which the program loads at start, are a package of their own.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)

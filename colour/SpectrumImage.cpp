@@ -93,6 +93,7 @@ gfx::Bitmap spectrumImage() {
     for (int y = 0; y < kSpectrumSize; ++y) {
         const auto& rowColours =
             bandColour[static_cast<std::size_t>(saturationBand[static_cast<std::size_t>(y)])];
+        std::uint32_t* row = picture.row(y);
         for (int x = 0; x < kSpectrumSize; ++x) {
             gfx::Color c;
             if (x <= 1 || y <= 1) {
@@ -104,7 +105,8 @@ gfx::Bitmap spectrumImage() {
             } else {
                 c = rowColours[static_cast<std::size_t>(hueBand[static_cast<std::size_t>(x)])];
             }
-            picture.setPixel(x, y, c);
+            // Every colour here is a plain one: no system colour to resolve.
+            row[x] = gfx::toPixel(c);
         }
     }
     return picture;

@@ -1,5 +1,6 @@
 #include "editor/EditorWindow.h"
 
+#include "canvas/DirectCells.h"
 #include "editor/Glyphs.h"
 
 namespace editor {
@@ -95,7 +96,6 @@ void EditorWindow::buildControls() {
     form_.setOuterGeometry(35, 105, 735, 513);
     form_.setCaption("Редактор иконок");
     form_.setColour(gfx::systemColor(gfx::SysColor::ButtonFace));
-    form_.setFont(ui::kControlFontFamily, 12, true);
     form_.useProgramIcon();
     form_.setCloseHandler([this] { return closing(); });
 
@@ -103,6 +103,10 @@ void EditorWindow::buildControls() {
     canvas_.setBackground(gfx::kWhite);
     canvas_.clear();
     canvas_.setCrosshairCursor();
+    // The grid is drawn at the cell size, which the canvas reads to keep it even on screen.
+    canvas_.setGridSteps([this] {
+        return std::pair{cellSize_.cellWidth().toInteger(), cellSize_.cellHeight().toInteger()};
+    });
 
     placeField(yField_, 190);
     placeField(xField_, 160);
@@ -126,12 +130,41 @@ void EditorWindow::buildControls() {
                 true);
     undoButton_.setStoredValue(core::Value::integer(0));
 
+    describeControls();
+    // Set after the controls' own fonts, which it then leaves alone: set first, it would lay out
+    // every text control in its bold face, loading that face at start for nothing.
+    form_.setFont(ui::kControlFontFamily, 12, true);
+
     // Every control must show whole above the status bar.
     form_.fitClientToControls(status_.barHeight() + 2);
 
     form_.addShortcut("Ctrl+Z", [this] { undoButton_.click(); });
     form_.addShortcut("Ctrl+S", [this] { save_.click(); });
     form_.addShortcut("Ctrl+O", [this] { load_.click(); });
+}
+
+void EditorWindow::describeControls() {
+    auto describe = [](ui::Control& c, const char* name, const char* tip) {
+        c.setAccessibleName(name);
+        c.setToolTip(tip);
+    };
+    describe(canvas_, "Холст",
+             "Холст: рисуйте, держа кнопку мыши; файл, брошенный на окно, загружается");
+    describe(xField_, "Столбцы (X)", "Число столбцов, от 0 до 256; Enter устанавливает разрешение");
+    describe(yField_, "Строки (Y)", "Число строк, от 0 до 220; Enter устанавливает разрешение");
+    describe(xLabel_, "X", "Столбцы картинки");
+    describe(yLabel_, "Y", "Строки картинки");
+    describe(applyButton_, "Установить разрешение",
+             "Установить разрешение из полей X и Y; картинка очищается");
+    describe(status_, "Клетка под мышью", "Столбец и строка клетки под мышью");
+    describe(lamp_.lamp(), "Начало линии", "Горит, пока линия ждёт своего конца");
+    describe(picturePanel_.panel(), "Картинка", "Картинка в настоящую величину");
+    describe(picturePanel_.paintBox(), "Картинка", "Картинка в настоящую величину");
+    describe(clear_, "Очистить", "Очистить картинку");
+    describe(save_, "Запись", "Записать картинку в файл иконки (Ctrl+S)");
+    describe(load_, "Загрузка", "Загрузить файл в левый верхний угол картинки (Ctrl+O)");
+    describe(toolImage_, "Инструмент", "Нажмите, чтобы сменить карандаш на линию и обратно");
+    describe(undoButton_, "Undo", "Отменить последний штрих или линию (Ctrl+Z)");
 }
 
 void EditorWindow::joinCommands() {
@@ -156,6 +189,9 @@ void EditorWindow::joinCommands() {
     clearSteps_.output(2).connect(applyResolution_.input());
 
     applyButton_.clicked.connect(applyResolution_.input());
+    // Return in a field presses "Установить разрешение".
+    xField_.returnPressed.connect([this](core::Value&) { applyButton_.click(); });
+    yField_.returnPressed.connect([this](core::Value&) { applyButton_.click(); });
     clear_.clicked.connect(clearSteps_.input());
     undoButton_.clicked.connect(undo_.undoIn);
     toolImage_.mouseDown.connect(tools_.toggleToolIn);
@@ -208,6 +244,12 @@ void EditorWindow::joinModules() {
             .toggleLamp = lamp_.toggleLampIn,
             .located = statusFormatter_.input(),
         });
+    // The links above paint each cell from exactly these, so the cells can be painted directly.
+    redraw_.setShortcut([this](std::int32_t columns, std::int32_t rows, gfx::Color& lastPixel) {
+        return canvas::paintCellsDirectly(&canvas_.bitmap(), &picturePanel_.bitmap(),
+                                          cellSize_.cellWidth(), cellSize_.cellHeight(), columns,
+                                          rows, lastPixel);
+    });
 }
 
 // "Запись": dialog, then the icon of the edited picture into the chosen file. "Загрузка": dialog,
@@ -228,6 +270,14 @@ void EditorWindow::joinFiles() {
     fileReader_.loaded.connect(copier_.input());
     copier_.target.connect(picturePanel_.pictureOut);
     copier_.copied.connect(redraw_.redrawIn);
+    // A file dropped on the editor goes where the dialog's choice goes.
+    form_.acceptFileDrops();
+    form_.fileDropped.connect(fileReader_.input());
+}
+
+void EditorWindow::loadFile(const std::string& path) {
+    core::Value chosen = core::Value::text(path);
+    fileReader_.load(chosen);
 }
 
 void EditorWindow::showError(core::Value& message) {

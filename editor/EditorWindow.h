@@ -45,6 +45,8 @@ public:
     void start() {}
 
     void open(core::Value& v) { openSteps_.fire(v); }
+    // Loads the file as "Загрузка" does once its dialog has chosen it.
+    void loadFile(const std::string& path);
     void drawPicture(core::Value& v) { copier_.copy(v); }
     core::Value picture() const { return picturePanel_.picture(); }
     core::EventInput openIn{this, 0, "Open", &EditorWindow::open};
@@ -69,12 +71,15 @@ public:
     ui::Button& loadButton() { return load_; }
     ui::ImageControl& toolImage() { return toolImage_; }
     canvas::DrawingTools& drawingTools() { return tools_; }
+    canvas::ImageRedraw& imageRedraw() { return redraw_; }
     ui::Button& undoButton() { return undoButton_; }
 
 private:
     void show(core::Value& v);
     bool closing();
     void buildControls();
+    // Accessible names and Russian tips for every control.
+    void describeControls();
     void joinCommands();
     void joinCanvasInput();
     void joinModules();

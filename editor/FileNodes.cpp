@@ -3,6 +3,7 @@
 #include <cerrno>
 
 #include "core/Rules.h"
+#include "editor/LoadReasons.h"
 #include "formats/LoadPicture.h"
 
 namespace editor {
@@ -76,10 +77,14 @@ void PictureFileReader::load(core::Value& incoming) {
         limit.height = into->height();
     }
     formats::LoadedPicture file = formats::LoadPictureFile(path, limit);
-    if (file.outcome == formats::LoadedPicture::Outcome::Ignored)
+    if (file.outcome == formats::LoadedPicture::Outcome::Ignored) {
+        // Nothing is loaded or redrawn; a file of a kind not read at least says so.
+        if (const auto why = passedOverText(path))
+            refused.fire(core::Value::text(*why));
         return;
-    if (file.reason.hasMessage())
-        refused.fire(core::Value::text(std::string(file.reason.message())));
+    }
+    if (file.outcome == formats::LoadedPicture::Outcome::Refused)
+        refused.fire(core::Value::text(refusalText(path, file)));
     loaded.fire(core::Value::bitmap(&file.picture));
 }
 

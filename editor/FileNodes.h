@@ -48,8 +48,8 @@ private:
 
 // Reads the picture file named by the incoming value and fires `loaded` with a Bitmap value
 // referring to the picture, which lives only until `loaded` returns. A refused file fires an
-// empty picture, after `refused` has carried the reader's message when it has one. Names of
-// missing files and unknown extensions fire nothing.
+// empty picture, after `refused` has carried the reason for the user. A file of a kind that
+// is not read fires only `refused`; names of missing files fire nothing.
 class PictureFileReader {
 public:
     // The picture the loaded one will be copied into: only its size is read, so that no more of

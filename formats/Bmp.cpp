@@ -302,7 +302,10 @@ ReadResult ReadBmpFromStream(gfx::Dib& picture, Stream& stream, Window window) {
         // picture has could ask for more, from a file large enough to back it.
         return fail(ReadError::TooLarge);
     }
-    if (!picture.create(held, gfx::Dib::kMaxPixelBytes))
+    // Uncompressed rows are written whole below, the bytes the file does not hold as zeros, so
+    // only run-length pictures, which leave what their codes skip, are cleared first.
+    if (!picture.create(held, gfx::Dib::kMaxPixelBytes,
+                        rle ? gfx::Dib::Contents::Zeroed : gfx::Dib::Contents::Undefined))
         return fail(ReadError::NoMemory);
 
     std::int64_t t = 0;
@@ -375,7 +378,7 @@ ReadResult ReadBmpFromStream(gfx::Dib& picture, Stream& stream, Window window) {
     std::uint8_t* pixels = picture.pixels().data();
     const std::uint64_t from = firstRow * stride;
     if (heldStride == stride) {
-        if (!readRange(stream, base, from, stride * heldRows, n, pixels))
+        if (!readRange(stream, base, from, stride * heldRows, n, pixels, true))
             return fail(ReadError::ShortData);
     } else if (stride - heldStride <= kRowGap) {
         // Rows close together: whole rows a chunk at a time, fewer reads for a little more data.
@@ -391,7 +394,8 @@ ReadResult ReadBmpFromStream(gfx::Dib& picture, Stream& stream, Window window) {
         }
     } else {
         for (int y = 0; y < heldRows; ++y) {
-            if (!readRange(stream, base, from + y * stride, heldStride, n, pixels + y * heldStride))
+            if (!readRange(stream, base, from + y * stride, heldStride, n, pixels + y * heldStride,
+                           true))
                 return fail(ReadError::ShortData);
         }
     }

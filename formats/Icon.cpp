@@ -510,7 +510,9 @@ ReadResult ReadIconFromStream(Icon& icon, Stream& stream) {
         const std::uint32_t resourceBytes = e.u32();
         entry.offset = e.u32();
         // A 256-pixel image (width byte 0) or any other shape makes the whole file unreadable.
-        if (entry.width == 0 || (height != entry.width && height != 2 * entry.width))
+        if (entry.width == 0)
+            return fail({ReadError::IconEntry256});
+        if (height != entry.width && height != 2 * entry.width)
             return fail({ReadError::BadIconEntry});
         total += resourceBytes + kEntrySize;
         const int d = std::abs(entry.width - requested);
@@ -528,6 +530,9 @@ ReadResult ReadIconFromStream(Icon& icon, Stream& stream) {
     std::array<std::uint8_t, kInfoSize> info{};
     if (!readBlock(info.data(), info.size()))
         return fail({ReadError::ShortHeader});
+    constexpr std::uint8_t kPngSignature[] = {0x89, 'P', 'N', 'G'};
+    if (std::equal(std::begin(kPngSignature), std::end(kPngSignature), info.begin()))
+        return fail({ReadError::IconPngImage});
     ByteReader ih(info);
     ih.skip(4);
     const std::int32_t biWidth = ih.i32(), biHeight = ih.i32();

@@ -148,13 +148,25 @@ struct Input {
     StreamSource* source = nullptr;
 };
 
+// Turns rows that libjpeg wrote as blue, green, red, 0xFF bytes into screen words (0x00RRGGBB),
+// while they are still in the cache.
+void clearFourthBytes(gfx::Bitmap* screen, JDIMENSION from, JDIMENSION to) {
+    const std::size_t width = static_cast<std::size_t>(screen->width());
+    for (JDIMENSION y = from; y < to; ++y) {
+        std::uint32_t* const row = screen->row(static_cast<int>(y));
+        for (std::size_t x = 0; x < width; ++x)
+            row[x] &= 0xFFFFFFu;
+    }
+}
+
 // The C-style core: between setjmp and any jump only libjpeg calls and plain data. Answers
-// whether `out` holds a picture with at least one decoded row.
+// whether `out` (or, for a colour image when `screen` is given, `screen`) holds a picture with
+// at least one decoded row.
 bool decodeInto(jpeg_decompress_struct* cinfo, ErrorManager* err, ScanBudget* budget, Input in,
-                Window window, gfx::Dib* out) {
+                Window window, gfx::Dib* out, gfx::Bitmap* screen) {
     if (setjmp(err->jump)) {
         // Whatever was decoded before the error stays; the rest of the picture is zero.
-        return !budget->exceeded && !out->empty() &&
+        return !budget->exceeded && (!out->empty() || (screen && !screen->empty())) &&
                std::min<JDIMENSION>(JDIMENSION{err->rowsWritten}, err->dataEndRow) > 0;
     }
     jpeg_create_decompress(cinfo);
@@ -184,22 +196,35 @@ bool decodeInto(jpeg_decompress_struct* cinfo, ErrorManager* err, ScanBudget* bu
         kind = Output::FourComponent;
         cinfo->out_color_space = JCS_CMYK;
     } else {
-        // Straight into the picture's rows in their stored order.
-        cinfo->out_color_space = JCS_EXT_BGR;
+        // Straight into the picture's rows in their stored order: into the screen picture's
+        // words when there is one.
+        cinfo->out_color_space = screen ? JCS_EXT_BGRX : JCS_EXT_BGR;
     }
+    const bool direct = screen && kind == Output::Colour;
+    // A separate name: `screen` is read after a jump, so it is never changed after setjmp.
+    gfx::Bitmap* const target = direct ? screen : nullptr;
 
     gfx::InfoHeader info;
     info.width = window.clipWidth(cinfo->image_width);
     info.height = -window.clipHeight(cinfo->image_height);
-    info.bitCount = kind == Output::Grey ? 8 : 24;
+    info.bitCount = kind == Output::Grey ? 8 : direct ? 32 : 24;
     const std::uint64_t limit = jpegPictureLimit(size);
     if (gfx::rowStride(static_cast<std::uint64_t>(info.width), info.bitCount) *
             static_cast<std::uint64_t>(-info.height) >
         limit) {
         return false;
     }
-    if (!out->create(info, limit, gfx::Dib::Contents::Undefined))
+    if (direct) {
+        *target = gfx::Bitmap::unfilled(info.width, -info.height);
+        if (target->empty())
+            return false;
+    } else if (!out->create(info, limit, gfx::Dib::Contents::Undefined)) {
         return false;
+    }
+    auto rowAt = [out, target](JDIMENSION y) {
+        return target ? reinterpret_cast<JSAMPROW>(target->row(static_cast<int>(y)))
+                      : out->rowFromTop(static_cast<int>(y));
+    };
 
     jpeg_start_decompress(cinfo);
     if (kind == Output::Grey) {
@@ -211,14 +236,15 @@ bool decodeInto(jpeg_decompress_struct* cinfo, ErrorManager* err, ScanBudget* bu
         out->header().clrUsed = static_cast<std::uint32_t>(colours);
     }
 
-    const JDIMENSION heldWidth = static_cast<JDIMENSION>(out->width());
+    const JDIMENSION heldWidth = static_cast<JDIMENSION>(info.width);
     if (kind != Output::Grey && heldWidth + kCropMargin < cinfo->output_width) {
         JDIMENSION x = 0, width = heldWidth + kCropMargin;
         jpeg_crop_scanline(cinfo, &x, &width);
     }
     const JDIMENSION width = cinfo->output_width;
     // Rows past the end of a one-scan file's data would be cleared again: they are not decoded.
-    const JDIMENSION height = std::min<JDIMENSION>(cinfo->output_height, out->height());
+    const JDIMENSION height =
+        std::min<JDIMENSION>(cinfo->output_height, static_cast<JDIMENSION>(-info.height));
     if (kind == Output::FourComponent) {
         const bool inverted = cinfo->saw_Adobe_marker;
         JSAMPARRAY samples = (*cinfo->mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(cinfo),
@@ -232,14 +258,16 @@ bool decodeInto(jpeg_decompress_struct* cinfo, ErrorManager* err, ScanBudget* bu
         }
     } else if (width > heldWidth) {
         // Decoded wider than held: through a row of our own.
-        const int bytes = kind == Output::Grey ? 1 : 3;
+        const int bytes = kind == Output::Grey ? 1 : direct ? 4 : 3;
         JSAMPARRAY samples = (*cinfo->mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(cinfo),
                                                          JPOOL_IMAGE, width * bytes, 1);
         while (cinfo->output_scanline < std::min(height, err->dataEndRow)) {
             const JDIMENSION y = cinfo->output_scanline;
             if (jpeg_read_scanlines(cinfo, samples, 1) == 0)
                 break;
-            std::memcpy(out->rowFromTop(static_cast<int>(y)), samples[0], heldWidth * bytes);
+            std::memcpy(rowAt(y), samples[0], heldWidth * bytes);
+            if (target)
+                clearFourthBytes(target, y, y + 1);
             err->rowsWritten = y + 1;
         }
     } else {
@@ -248,9 +276,11 @@ bool decodeInto(jpeg_decompress_struct* cinfo, ErrorManager* err, ScanBudget* bu
             const JDIMENSION y = cinfo->output_scanline;
             const JDIMENSION n = std::min<JDIMENSION>(kMaxRowsPerCall, height - y);
             for (JDIMENSION i = 0; i < n; ++i)
-                rows[i] = out->rowFromTop(static_cast<int>(y + i));
+                rows[i] = rowAt(y + i);
             if (jpeg_read_scanlines(cinfo, rows, n) == 0)
                 break;
+            if (target)
+                clearFourthBytes(target, y, cinfo->output_scanline);
             err->rowsWritten = cinfo->output_scanline;
         }
     }
@@ -261,8 +291,9 @@ bool decodeInto(jpeg_decompress_struct* cinfo, ErrorManager* err, ScanBudget* bu
     return std::min<JDIMENSION>(JDIMENSION{err->rowsWritten}, err->dataEndRow) > 0;
 }
 
-std::optional<gfx::Dib> decode(Input in, Window window) {
-    std::optional<gfx::Dib> picture(std::in_place);
+// Decodes into `picture`, or for a colour image when `screen` is given into `screen`; false for
+// no picture.
+bool decode(Input in, Window window, gfx::Dib& picture, gfx::Bitmap* screen) {
     jpeg_decompress_struct cinfo{};
     ErrorManager err{};
     cinfo.err = jpeg_std_error(&err.pub);
@@ -271,21 +302,60 @@ std::optional<gfx::Dib> decode(Input in, Window window) {
     err.pub.emit_message = noteWarning;
     ScanBudget budget{};
     budget.pub.progress_monitor = countScan;
-    const bool made = decodeInto(&cinfo, &err, &budget, in, window, &*picture);
+    const bool made = decodeInto(&cinfo, &err, &budget, in, window, &picture, screen);
     jpeg_destroy_decompress(&cinfo);
-    if (!made)
-        return std::nullopt;
+    if (!made) {
+        picture.reset();
+        if (screen)
+            *screen = gfx::Bitmap();
+        return false;
+    }
     // Rows the data did not reach, or that an error left undecoded, are black.
-    const int height = picture->height();
+    const bool direct = screen && !screen->empty();
+    const int height = direct ? screen->height() : picture.height();
     const int decoded = static_cast<int>(
         std::min<JDIMENSION>({err.dataEndRow, err.rowsWritten, static_cast<JDIMENSION>(height)}));
-    const std::size_t used = static_cast<std::size_t>(picture->width()) * (picture->bitCount() / 8);
-    for (int y = 0; y < height; ++y) {
-        std::uint8_t* row = picture->rowFromTop(y);
-        const std::size_t from = y < decoded ? used : 0;
-        std::memset(row + from, 0, picture->stride() - from);
+    if (direct) {
+        for (int y = decoded; y < height; ++y)
+            std::fill_n(screen->row(y), screen->width(), 0u);
+        return true;
     }
+    const std::size_t used = static_cast<std::size_t>(picture.width()) * (picture.bitCount() / 8);
+    for (int y = 0; y < height; ++y) {
+        std::uint8_t* row = picture.rowFromTop(y);
+        const std::size_t from = y < decoded ? used : 0;
+        std::memset(row + from, 0, picture.stride() - from);
+    }
+    return true;
+}
+
+std::optional<gfx::Dib> decode(Input in, Window window) {
+    std::optional<gfx::Dib> picture(std::in_place);
+    if (!decode(in, window, *picture, nullptr))
+        return std::nullopt;
     return picture;
+}
+
+// The screen picture: straight from libjpeg for colour images, through the device-independent
+// picture for the others.
+std::optional<gfx::Bitmap> decodeToScreen(Input in, Window window) {
+    gfx::Dib picture;
+    gfx::Bitmap screen;
+    if (!decode(in, window, picture, &screen))
+        return std::nullopt;
+    if (!screen.empty())
+        return screen;
+    return picture.toBitmap(window.width, window.height);
+}
+
+StreamSource* prepare(StreamSource& source, Stream& stream) {
+    source.stream = &stream;
+    source.pub.init_source = initSource;
+    source.pub.fill_input_buffer = fillSource;
+    source.pub.skip_input_data = skipSource;
+    source.pub.resync_to_restart = jpeg_resync_to_restart;
+    source.pub.term_source = termSource;
+    return &source;
 }
 
 }  // namespace
@@ -310,13 +380,20 @@ std::optional<gfx::Dib> readJpegFromStream(Stream& stream, Window window) {
     if (stream.remaining() == 0)
         return std::nullopt;
     auto source = std::make_unique<StreamSource>();
-    source->stream = &stream;
-    source->pub.init_source = initSource;
-    source->pub.fill_input_buffer = fillSource;
-    source->pub.skip_input_data = skipSource;
-    source->pub.resync_to_restart = jpeg_resync_to_restart;
-    source->pub.term_source = termSource;
-    return decode(Input{nullptr, 0, source.get()}, window);
+    return decode(Input{nullptr, 0, prepare(*source, stream)}, window);
+}
+
+std::optional<gfx::Bitmap> decodeJpegToScreen(std::span<const std::uint8_t> bytes, Window window) {
+    if (bytes.empty())
+        return std::nullopt;
+    return decodeToScreen(Input{bytes.data(), bytes.size(), nullptr}, window);
+}
+
+std::optional<gfx::Bitmap> readJpegToScreen(Stream& stream, Window window) {
+    if (stream.remaining() == 0)
+        return std::nullopt;
+    auto source = std::make_unique<StreamSource>();
+    return decodeToScreen(Input{nullptr, 0, prepare(*source, stream)}, window);
 }
 
 std::optional<gfx::Dib> readJpegFile(const std::string& path, Window window) {

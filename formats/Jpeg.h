@@ -33,6 +33,12 @@ std::optional<gfx::Dib> decodeJpeg(std::span<const std::uint8_t> bytes, Window w
 // The same from the stream's position to its end, read as the decoder goes.
 std::optional<gfx::Dib> readJpegFromStream(Stream& stream, Window window = {});
 
+// The same pictures as screen pictures, the window's part of them, as toBitmap() makes them
+// from the pictures above; a colour image is decoded straight into the screen picture's words.
+std::optional<gfx::Bitmap> decodeJpegToScreen(std::span<const std::uint8_t> bytes,
+                                              Window window = {});
+std::optional<gfx::Bitmap> readJpegToScreen(Stream& stream, Window window = {});
+
 // From a file; no picture when it cannot be opened.
 std::optional<gfx::Dib> readJpegFile(const std::string& path, Window window = {});
 

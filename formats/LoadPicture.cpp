@@ -4,6 +4,7 @@
 #include "formats/Icon.h"
 #include "formats/Jpeg.h"
 #include "formats/Pcx.h"
+#include "formats/Png.h"
 #include "gfx/Dib.h"
 
 namespace formats {
@@ -40,8 +41,8 @@ std::string pictureExtension(const std::string& name) {
 
 LoadedPicture LoadPictureFile(const std::string& path, LoadLimit limit) {
     const std::string ext = pictureExtension(path);
-    const bool known =
-        ext == ".bmp" || ext == ".ico" || ext == ".pcx" || ext == ".jpg" || ext == ".jpeg";
+    const bool known = ext == ".bmp" || ext == ".ico" || ext == ".pcx" || ext == ".jpg" ||
+                       ext == ".jpeg" || ext == ".png";
     if (path.empty() || !known)
         return {};
     // Only a regular file is read; anything else named like a picture is as good as missing.
@@ -65,10 +66,14 @@ LoadedPicture LoadPictureFile(const std::string& path, LoadLimit limit) {
             return refused(ReadResult{ReadError::Unreadable});
         return loaded(decoder.picture()->toBitmap(limit.width, limit.height));
     }
-    const auto dib = readJpegFromStream(file, limit);
-    if (!dib)
+    if (ext == ".png") {
+        PngPicture png = decodePng(file, limit);
+        return png.result ? loaded(std::move(png.picture)) : refused(png.result);
+    }
+    auto screen = readJpegToScreen(file, limit);
+    if (!screen)
         return refused(ReadResult{ReadError::Unreadable});
-    return loaded(dib->toBitmap(limit.width, limit.height));
+    return loaded(std::move(*screen));
 }
 
 }  // namespace formats

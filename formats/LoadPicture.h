@@ -34,7 +34,8 @@ std::string pictureExtension(const std::string& name);
 using LoadLimit = Window;
 
 // Reads a ".bmp", ".ico" (the image closest to 32 pixels, transparent pixels white), ".pcx",
-// ".jpg" or ".jpeg" file into a screen-format picture, choosing the reader by the extension.
+// ".jpg", ".jpeg" or ".png" (alpha over white) file into a screen-format picture, choosing the
+// reader by the extension.
 // Only the top-left part within `limit` is decoded and turned into the screen picture. A name
 // that is not a regular file (missing, a folder, a FIFO, a device, a socket) is Ignored, and
 // opening it never blocks.

@@ -4,11 +4,11 @@
 
 namespace formats {
 
-// Why a reader refused a file. Most refusals are silent; the four BMP checks carry a text the
-// load path shows to the user, and message() gives it.
+// Why a reader refused a file. The four BMP checks carry a text of their own, which message()
+// gives; for the others the load path says in its own words what went wrong.
 enum class ReadError {
     None,
-    // Silent refusals.
+    // Refusals without a text of their own.
     CannotOpen,
     ShortHeader,
     BadHeaderSize,
@@ -19,6 +19,10 @@ enum class ReadError {
     TooLarge,
     BadIconHeader,
     BadIconEntry,
+    // An icon with a 256-pixel entry (width byte 0), which makes the whole file unreadable.
+    IconEntry256,
+    // The chosen icon image is stored as PNG, not as a bitmap.
+    IconPngImage,
     BadIconImage,
     // A reader that gives no reason of its own (PCX, JPEG) refused the file.
     Unreadable,

@@ -40,6 +40,7 @@ Bitmap::Bitmap(int width, int height, Color background, Unfilled) : background_(
 #endif
     width_ = width;
     height_ = height;
+    touch(0, 0, width_, height_);
 }
 
 bool Bitmap::fits(int width, int height) {
@@ -59,6 +60,7 @@ void Bitmap::resize(int width, int height) {
     } catch (const std::bad_alloc&) {
         pixels_ = {};
         width_ = height_ = 0;
+        changed_.area = {};
         return;
     }
     const int keepW = std::min(width, width_);
@@ -69,10 +71,13 @@ void Bitmap::resize(int width, int height) {
     pixels_ = std::move(grown);
     width_ = width;
     height_ = height;
+    changed_.area = {};
+    touch(0, 0, width_, height_);
 }
 
 void Bitmap::fill(Color c) {
     std::fill(pixels_.begin(), pixels_.end(), toPixel(resolve(c)));
+    touch(0, 0, width_, height_);
 }
 
 Color Bitmap::pixel(int x, int y) const {
@@ -84,7 +89,8 @@ Color Bitmap::pixel(int x, int y) const {
 void Bitmap::setPixel(int x, int y, Color c) {
     if (x < 0 || y < 0 || x >= width_ || y >= height_)
         return;
-    row(y)[x] = toPixel(resolve(c));
+    pixels_[static_cast<std::size_t>(y) * width_ + x] = toPixel(resolve(c));
+    touch(x, y, x + 1, y + 1);
 }
 
 void Bitmap::setPen(Color c, int width) {
@@ -123,12 +129,16 @@ void Bitmap::lineTo(int x, int y) {
     const int lo = -(w / 2), hi = lo + w;
     first += lo;
     last += hi - 1;
+    std::uint32_t* const pixels = pixels_.data();
     rasterLineRange(x0, y0, x, y, first, last, [&](int px, int py) {
-        for (int yy = std::max(py + lo, 0); yy < std::min(py + hi, height_); ++yy) {
-            std::uint32_t* r = row(yy);
-            for (int xx = std::max(px + lo, 0); xx < std::min(px + hi, width_); ++xx)
+        const int left = std::max(px + lo, 0), right = std::min(px + hi, width_);
+        const int top = std::max(py + lo, 0), bottom = std::min(py + hi, height_);
+        for (int yy = top; yy < bottom; ++yy) {
+            std::uint32_t* r = pixels + static_cast<std::size_t>(yy) * width_;
+            for (int xx = left; xx < right; ++xx)
                 r[xx] = word;
         }
+        touch(left, top, right, bottom);
     });
 }
 
@@ -145,8 +155,9 @@ void Bitmap::rectangle(int left, int top, int right, int bottom) {
     const int y0 = std::max(top, 0), y1 = std::min(bottom, height_);
     if (x0 >= x1 || y0 >= y1)
         return;
+    touch(x0, y0, x1, y1);
     for (int y = y0; y < y1; ++y) {
-        std::uint32_t* r = row(y);
+        std::uint32_t* r = pixels_.data() + static_cast<std::size_t>(y) * width_;
         const bool edgeRow = y == top || y == bottom - 1;
         if (edgeRow) {
             std::fill(r + x0, r + x1, pen);
@@ -173,10 +184,13 @@ void Bitmap::draw(const Bitmap& source, int x, int y) {
     // A picture may be drawn onto itself: memmove copes with overlap within a row, and moving
     // down runs bottom-up so that no row is overwritten before it has been read.
     const bool bottomUp = y > 0;
+    touch(static_cast<int>(sx0 + x), static_cast<int>(sy0 + y), static_cast<int>(sx1 + x),
+          static_cast<int>(sy1 + y));
     for (std::int64_t n = 0; n < sy1 - sy0; ++n) {
         const std::int64_t sy = bottomUp ? sy1 - 1 - n : sy0 + n;
-        const std::uint32_t* from = source.row(static_cast<int>(sy)) + sx0;
-        std::uint32_t* to = row(static_cast<int>(sy + y)) + (sx0 + x);
+        const std::uint32_t* from =
+            source.pixels_.data() + static_cast<std::size_t>(sy) * source.width_ + sx0;
+        std::uint32_t* to = pixels_.data() + static_cast<std::size_t>(sy + y) * width_ + (sx0 + x);
         std::memmove(to, from, count * sizeof(std::uint32_t));
     }
 }

@@ -36,6 +36,11 @@ public:
     // than kMaxPixels pixels, or more than memory gives.
     void resize(int width, int height);
     void clear() { fill(background_); }
+    // A picture whose pixels are left undefined (a pattern in debug builds), for a reader that
+    // writes every one of them right after; empty for a size that cannot be held.
+    static Bitmap unfilled(int width, int height) {
+        return Bitmap(width, height, kBlack, Unfilled{});
+    }
     void fill(Color c);
 
     // The pixel as 0x00BBGGRR; outside the picture -1 (no colour).
@@ -43,12 +48,44 @@ public:
     // Outside the picture nothing changes; a system colour is resolved first.
     void setPixel(int x, int y, Color c);
 
-    std::uint32_t* row(int y) { return pixels_.data() + static_cast<std::size_t>(y) * width_; }
+    // Handing out a row or the pixels for writing counts as changing them (see changed()).
+    std::uint32_t* row(int y) {
+        touch(0, y, width_, y + 1);
+        return pixels_.data() + static_cast<std::size_t>(y) * width_;
+    }
     const std::uint32_t* row(int y) const {
         return pixels_.data() + static_cast<std::size_t>(y) * width_;
     }
-    std::uint32_t* bits() { return pixels_.data(); }
+    std::uint32_t* bits() {
+        touch(0, 0, width_, height_);
+        return pixels_.data();
+    }
     const std::uint32_t* bits() const { return pixels_.data(); }
+
+    // A rectangle: left and top inclusive, right and bottom exclusive.
+    struct Area {
+        int left = 0;
+        int top = 0;
+        int right = 0;
+        int bottom = 0;
+        bool empty() const { return right <= left || bottom <= top; }
+        friend bool operator==(const Area&, const Area&) = default;
+    };
+    // The smallest rectangle holding every pixel changed since the last takeChanged(), so that
+    // a view repaints only that part. A new, resized, copied or moved picture counts as changed
+    // all over.
+    Area changed() const {
+        const Area& a = changed_.area;
+        if (a.empty())
+            return {};
+        return {a.left < 0 ? 0 : a.left, a.top < 0 ? 0 : a.top, a.right > width_ ? width_ : a.right,
+                a.bottom > height_ ? height_ : a.bottom};
+    }
+    Area takeChanged() {
+        const Area a = changed();
+        changed_.area = {};
+        return a;
+    }
 
     // Drawing state: a solid pen of the given width, a solid brush and the current position.
     void setPen(Color c, int width = 1);
@@ -73,6 +110,36 @@ private:
     Bitmap(int width, int height, Color background, Unfilled);
     // The sizes a picture can hold: 0 x 0 for any other.
     static bool fits(int width, int height);
+    // Adds an area, already clipped to the picture, to changed().
+    void touch(int left, int top, int right, int bottom) {
+        if (right <= left || bottom <= top)
+            return;
+        Area& a = changed_.area;
+        if (a.empty()) {
+            a = {left, top, right, bottom};
+            return;
+        }
+        a.left = left < a.left ? left : a.left;
+        a.top = top < a.top ? top : a.top;
+        a.right = right > a.right ? right : a.right;
+        a.bottom = bottom > a.bottom ? bottom : a.bottom;
+    }
+    // Whatever a copy or a move brings is new to whoever shows the picture it lands in.
+    struct ChangedArea {
+        static constexpr Area kAll{0, 0, 1 << 30, 1 << 30};
+        Area area;
+        ChangedArea() = default;
+        ChangedArea(const ChangedArea&) : area(kAll) {}
+        ChangedArea(ChangedArea&&) noexcept : area(kAll) {}
+        ChangedArea& operator=(const ChangedArea&) {
+            area = kAll;
+            return *this;
+        }
+        ChangedArea& operator=(ChangedArea&&) noexcept {
+            area = kAll;
+            return *this;
+        }
+    };
 
     int width_ = 0;
     int height_ = 0;
@@ -83,6 +150,7 @@ private:
     Color brushColor_ = kWhite;
     int penX_ = 0;
     int penY_ = 0;
+    ChangedArea changed_;
 };
 
 // The pixels of a 1-pixel line from (x0, y0) to (x1, y1), end excluded, in drawing order.

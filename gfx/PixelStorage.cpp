@@ -10,7 +10,20 @@ namespace gfx {
 
 namespace {
 constexpr std::size_t kHugePage = std::size_t{2} << 20;
-}
+
+// Under the address sanitizer medium buffers come from the ordinary heap, which it watches.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+#else
+constexpr bool kSanitized = false;
+#endif
+}  // namespace
 
 void* allocateLarge(std::size_t bytes) {
 #if defined(__linux__) && defined(MADV_HUGEPAGE)
@@ -32,6 +45,30 @@ void freeLarge(void* p) noexcept {
 #else
     ::operator delete(p);
 #endif
+}
+
+void* allocateMedium(std::size_t bytes) {
+#if defined(__linux__) && defined(MAP_POPULATE)
+    if (!kSanitized) {
+        void* p = mmap(nullptr, bytes, PROT_READ | PROT_WRITE,
+                       MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+        if (p == MAP_FAILED)
+            throw std::bad_alloc();
+        return p;
+    }
+#endif
+    return ::operator new(bytes);
+}
+
+void freeMedium(void* p, std::size_t bytes) noexcept {
+#if defined(__linux__) && defined(MAP_POPULATE)
+    if (!kSanitized) {
+        munmap(p, bytes);
+        return;
+    }
+#endif
+    (void)bytes;
+    ::operator delete(p);
 }
 
 }  // namespace gfx

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include <jpeglib.h>
+#include <zlib.h>
 
 namespace hostile {
 
@@ -163,6 +164,46 @@ Bytes withScans(const Bytes& b, int scans) {
     return out;
 }
 
+// PNG: big-endian fields, chunks with their CRC.
+void putBig32(Bytes& b, std::uint32_t v) {
+    for (int shift = 24; shift >= 0; shift -= 8)
+        b.push_back(static_cast<std::uint8_t>(v >> shift));
+}
+
+void pngChunk(Bytes& out, const char* kind, const Bytes& data) {
+    putBig32(out, static_cast<std::uint32_t>(data.size()));
+    Bytes body(kind, kind + 4);
+    body.insert(body.end(), data.begin(), data.end());
+    out.insert(out.end(), body.begin(), body.end());
+    putBig32(out,
+             static_cast<std::uint32_t>(crc32(0, body.data(), static_cast<uInt>(body.size()))));
+}
+
+// An RGBA picture (colour type 6) of 8 bits per sample whose data holds `rows` rows of
+// `fill`, with `ancillary` extra chunks before the data.
+Bytes png(std::uint32_t width, std::uint32_t height, bool interlaced, std::uint32_t rows,
+          std::uint8_t fill = 0, const std::vector<std::pair<const char*, Bytes>>& ancillary = {}) {
+    Bytes out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    Bytes ihdr;
+    putBig32(ihdr, width);
+    putBig32(ihdr, height);
+    ihdr.insert(ihdr.end(), {8, 6, 0, 0, static_cast<std::uint8_t>(interlaced ? 1 : 0)});
+    pngChunk(out, "IHDR", ihdr);
+    for (const auto& [kind, data] : ancillary)
+        pngChunk(out, kind, data);
+    const std::size_t row = 1 + std::size_t{width} * 4;
+    Bytes raw(row * rows, fill);
+    for (std::size_t y = 0; y < rows; ++y)
+        raw[y * row] = 0;  // filter: none
+    uLongf size = compressBound(static_cast<uLong>(raw.size()));
+    Bytes idat(size);
+    compress2(idat.data(), &size, raw.data(), static_cast<uLong>(raw.size()), 9);
+    idat.resize(size);
+    pngChunk(out, "IDAT", idat);
+    pngChunk(out, "IEND", {});
+    return out;
+}
+
 Bytes icon(int entries) {
     // One 32 x 32 32-bit image, listed `entries` times.
     const std::uint32_t image = 40 + 32 * 32 * 4 + 32 * 4;
@@ -309,6 +350,38 @@ std::vector<File> files() {
             const std::size_t cut = progressive.size() * k / 8;
             add("jpeg-progressive-cut-" + std::to_string(cut) + ".jpg",
                 Bytes(progressive.begin(), progressive.begin() + static_cast<long>(cut)),
+                Expect::LoadedOrRefused);
+        }
+    }
+
+    // PNG: frames far larger than the file, and far larger than the work a load may take;
+    // the window's rows are decoded, no more.
+    add("png-16384-squared.png", png(16384, 16384, false, 220, 0x80), Expect::Loaded);
+    add("png-65535-squared.png", png(65535, 65535, false, 1), Expect::Refused);
+    add("png-2g-pixels-wide.png", png(1u << 31, 1, false, 0), Expect::Refused);
+    add("png-interlaced-16384-squared.png", png(16384, 16384, true, 1), Expect::Refused);
+    add("png-1m-wide.png", png(1u << 20, 256, false, 1), Expect::Refused);
+    add("png-interlaced-4096-squared-cut.png", png(4096, 4096, true, 16), Expect::Loaded);
+    {
+        // Two thousand text chunks and a compressed-text bomb before the data: skipped unread.
+        std::vector<std::pair<const char*, Bytes>> texts(2000, {"tEXt", Bytes(1000, 'a')});
+        Bytes zeros(64u << 20, 0);
+        uLongf size = compressBound(static_cast<uLong>(zeros.size()));
+        Bytes z = {'k', 0, 0};
+        Bytes deflated(size);
+        compress2(deflated.data(), &size, zeros.data(), static_cast<uLong>(zeros.size()), 9);
+        deflated.resize(size);
+        z.insert(z.end(), deflated.begin(), deflated.end());
+        texts.push_back({"zTXt", z});
+        add("png-text-chunks.png", png(300, 200, false, 200, 0xFF, texts), Expect::Loaded);
+        const Bytes whole = png(300, 200, false, 200, 0xFF);
+        for (std::size_t cut : {std::size_t{0}, std::size_t{8}, std::size_t{20}, std::size_t{33}})
+            add("png-cut-" + std::to_string(cut) + ".png",
+                Bytes(whole.begin(), whole.begin() + static_cast<long>(cut)), Expect::Refused);
+        for (int k = 1; k < 8; ++k) {
+            const std::size_t cut = 41 + (whole.size() - 41) * k / 8;
+            add("png-cut-" + std::to_string(cut) + ".png",
+                Bytes(whole.begin(), whole.begin() + static_cast<long>(cut)),
                 Expect::LoadedOrRefused);
         }
     }

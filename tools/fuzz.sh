@@ -19,7 +19,8 @@ cd "$repo"
 cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 \
     -DVEPRON_FUZZ=ON -DVEPRON_TESTS=OFF -DVEPRON_QT=OFF -DCMAKE_DISABLE_FIND_PACKAGE_Qt6=ON >/dev/null
-cmake --build build-fuzz -j5 --target fuzz_bmp fuzz_ico fuzz_pcx fuzz_jpeg vepron_hostile_files
+cmake --build build-fuzz -j5 --target fuzz_bmp fuzz_ico fuzz_pcx fuzz_jpeg fuzz_png \
+    vepron_hostile_files
 hostile=build-fuzz/hostile
 rm -rf "$hostile"
 mkdir -p "$hostile"
@@ -53,3 +54,4 @@ run fuzz_bmp '*.bmp' '*.dib'
 run fuzz_ico '*.ico' '*.cur'
 run fuzz_pcx '*.pcx'
 run fuzz_jpeg '*.jpg' '*.jpeg'
+run fuzz_png '*.png'

@@ -2,10 +2,13 @@
 
 #include <QApplication>
 #include <QFont>
+#include <QGuiApplication>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QPalette>
+#include <QTimer>
 #include <QTranslator>
+#include <QWidget>
 #include <cmath>
 #include <memory>
 
@@ -87,8 +90,16 @@ void Application::refreshSystemColours() {
     set(gfx::SysColor::ButtonFace, p.color(QPalette::Button));
 }
 
+void Application::setDesktopFileName(const std::string& name) {
+    QGuiApplication::setDesktopFileName(QString::fromStdString(name));
+}
+
 int Application::run() {
     return QApplication::exec();
+}
+
+void Application::whenRunning(Control& owner, std::function<void()> step) {
+    QTimer::singleShot(0, owner.widget(), std::move(step));
 }
 
 void Application::quit() {

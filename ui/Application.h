@@ -1,8 +1,14 @@
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <string>
 
 class QApplication;
+
+namespace ui {
+class Control;
+}
 
 namespace ui {
 
@@ -17,8 +23,14 @@ public:
     // Reads the platform palette into the system colour table (tooltip text, window, button
     // face and their neighbours).
     static void refreshSystemColours();
+    // The name of the program's desktop entry without ".desktop": desktops find the windows'
+    // icon and launcher by it (the Wayland app id).
+    static void setDesktopFileName(const std::string& name);
     // Runs the message loop until quit(); answers the exit code.
     int run();
+    // Runs `step` once the message loop has started and shown what is visible, unless `owner`
+    // is gone by then.
+    static void whenRunning(Control& owner, std::function<void()> step);
     static void quit();
     // Handles every pending event, as the loop would between two waits.
     static void processEvents();

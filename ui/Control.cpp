@@ -62,6 +62,19 @@ bool Control::visible() const {
     return widget()->isVisible();
 }
 
+void Control::setAccessibleName(const std::string& name) {
+    widget()->setAccessibleName(QString::fromStdString(name));
+}
+std::string Control::accessibleName() const {
+    return widget()->accessibleName().toStdString();
+}
+void Control::setToolTip(const std::string& tip) {
+    widget()->setToolTip(QString::fromStdString(tip));
+}
+std::string Control::toolTip() const {
+    return widget()->toolTip().toStdString();
+}
+
 void Control::setFont(const std::string& family, int points, bool bold) {
     widget()->setFont(controlFont(family, points, bold));
 }

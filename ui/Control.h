@@ -39,6 +39,11 @@ public:
     void setFont(const std::string& family, int points, bool bold = false);
     // The font every control uses unless told otherwise (kControlFontFamily, kControlFontPoints).
     void useControlFont() { setFont(kControlFontFamily, kControlFontPoints); }
+    // What assistive technology announces for the control, and the tip shown under the mouse.
+    void setAccessibleName(const std::string& name);
+    std::string accessibleName() const;
+    void setToolTip(const std::string& tip);
+    std::string toolTip() const;
     // Fills the control's background with `c` (a system colour is resolved now).
     void setColour(gfx::Color c);
     gfx::Color colour() const { return colour_; }

@@ -1,5 +1,6 @@
 #include "ui/Dialogs.h"
 
+#include <QColorDialog>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -10,7 +11,9 @@
 #include <algorithm>
 #include <vector>
 
+#include "ui/Control.h"
 #include "ui/Form.h"
+#include "ui/internal/QtBridge.h"
 
 namespace ui {
 
@@ -26,7 +29,30 @@ FileDialogAnswerer& fileDialogAnswerer() {
     return answerer;
 }
 
+ColourDialogAnswerer& colourDialogAnswerer() {
+    static ColourDialogAnswerer answerer;
+    return answerer;
+}
+
 }  // namespace
+
+void setColourDialogAnswerer(ColourDialogAnswerer answerer) {
+    colourDialogAnswerer() = std::move(answerer);
+}
+
+std::optional<gfx::Color> runColourDialog(gfx::Color initial, const std::string& title,
+                                          Control* near) {
+    const gfx::Color start = gfx::resolve(initial);
+    if (colourDialogAnswerer())
+        return colourDialogAnswerer()(start);
+    // The platform's own dialogs may lack the hex entry or the screen pick.
+    const QColor chosen =
+        QColorDialog::getColor(toQColor(start), near ? near->widget()->window() : nullptr,
+                               QString::fromStdString(title), QColorDialog::DontUseNativeDialog);
+    if (!chosen.isValid())
+        return std::nullopt;
+    return fromQColor(chosen);
+}
 
 void setMessageObserver(MessageObserver observer) {
     messageObserver() = std::move(observer);

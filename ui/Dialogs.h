@@ -4,8 +4,11 @@
 #include <optional>
 #include <string>
 
+#include "gfx/Color.h"
+
 namespace ui {
 
+class Control;
 class Form;
 
 enum class MessageKind { Plain, Error };
@@ -33,11 +36,18 @@ struct FileDialogSettings {
 // ("*.ico") filters the list and never closes the dialog. The owner gets the focus back.
 std::optional<std::string> runFileDialog(const FileDialogSettings& settings, Form* owner);
 
+// Qt's own colour dialog, which has hex and RGB entry and picks colours from the screen, opened
+// at `initial` over the window of `near`; the chosen colour, or nothing when cancelled.
+std::optional<gfx::Color> runColourDialog(gfx::Color initial, const std::string& title,
+                                          Control* near);
+
 // Test seams: while set, these answer instead of any modal loop.
 using MessageObserver =
     std::function<void(MessageKind, const std::string& title, const std::string& text)>;
 using FileDialogAnswerer = std::function<std::optional<std::string>(const FileDialogSettings&)>;
+using ColourDialogAnswerer = std::function<std::optional<gfx::Color>(gfx::Color initial)>;
 void setMessageObserver(MessageObserver observer);
+void setColourDialogAnswerer(ColourDialogAnswerer answerer);
 void setFileDialogAnswerer(FileDialogAnswerer answerer);
 
 }  // namespace ui

@@ -29,6 +29,9 @@ DigitEdit::DigitEdit(Control& parent, int limit)
     edit->setAlignment(Qt::AlignLeft);
     edit->setFrame(true);
     edit->setValidator(new DigitValidator(limit, edit));
+    // A dropped file is meant for the form; no dropped text could be a number here anyway.
+    edit->setAcceptDrops(false);
+    QObject::connect(edit, &QLineEdit::returnPressed, [this] { returnPressed.fire(); });
 }
 
 bool DigitEdit::acceptable(const std::string& text, int limit) {

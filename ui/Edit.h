@@ -26,6 +26,9 @@ public:
 
     static bool acceptable(const std::string& text, int limit);
 
+    // Fired with NULL when Return or Enter is pressed in the field.
+    core::EventLink returnPressed;
+
 private:
     int limit_;
 };

@@ -2,10 +2,14 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QShortcut>
+#include <QUrl>
 #include <QWidget>
 #include <algorithm>
 #include <vector>
@@ -25,6 +29,23 @@ namespace {
 constexpr int kFrameWidth = 8;
 constexpr int kFrameHeight = 31;
 
+QString firstLocalFile(const QMimeData* data) {
+    if (!data || !data->hasUrls())
+        return {};
+    for (const QUrl& url : data->urls())
+        if (url.isLocalFile())
+            return url.toLocalFile();
+    return {};
+}
+
+bool takeCopy(QDropEvent* event) {
+    if (firstLocalFile(event->mimeData()).isEmpty() || !(event->possibleActions() & Qt::CopyAction))
+        return false;
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+    return true;
+}
+
 class FormWidget final : public QWidget {
 public:
     FormWidget(Form& form, QWidget* owner) : QWidget(owner, Qt::Window), form_(form) {}
@@ -34,6 +55,15 @@ public:
     std::vector<QKeySequence> shortcuts;
 
 protected:
+    // A dropped file is read, never moved: the drop answers "copy" whatever was proposed.
+    void dragEnterEvent(QDragEnterEvent* event) override { takeCopy(event); }
+    void dragMoveEvent(QDragMoveEvent* event) override { takeCopy(event); }
+    void dropEvent(QDropEvent* event) override {
+        const QString path = firstLocalFile(event->mimeData());
+        if (!takeCopy(event))
+            return;
+        form_.fileDropped.fire(core::Value::text(path.toStdString()));
+    }
     void closeEvent(QCloseEvent* event) override {
         if (form_.closeRequested())
             event->accept();
@@ -186,6 +216,10 @@ void Form::setCloseHandler(std::function<bool()> handler) {
 
 void Form::close() {
     widget()->close();
+}
+
+void Form::acceptFileDrops() {
+    widget()->setAcceptDrops(true);
 }
 
 bool Form::closeRequested() {

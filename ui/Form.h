@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/Link.h"
 #include "ui/Control.h"
 
 namespace ui {
@@ -45,6 +46,11 @@ public:
     // A key sequence in the platform's notation ("Ctrl+Z") that runs `action` while the form
     // is active.
     void addShortcut(const std::string& keys, std::function<void()> action);
+
+    // Lets files be dropped on the form from a file manager: `fileDropped` then fires with a
+    // String holding the path of the first local file dropped.
+    void acceptFileDrops();
+    core::EventLink fileDropped;
 
     // Used by the widget behind the form.
     bool closeRequested();

@@ -3,6 +3,11 @@
 #include <QPainter>
 #include <QWidget>
 
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "ui/ScaleMap.h"
 #include "ui/internal/Mouse.h"
 #include "ui/internal/QtBridge.h"
 
@@ -21,12 +26,21 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override {
-        box_.painted();
+        box_.painted(event->region().contains(rect()));
         box_.painting.fire();
         QPainter p(this);
         const gfx::Bitmap& b = box_.bitmap();
-        if (!b.empty())
-            p.drawImage(event->rect().topLeft(), imageOf(b), event->rect());
+        if (b.empty())
+            return;
+        const qreal ratio = devicePixelRatioF();
+        if (ratio == std::floor(ratio)) {
+            // Whole scales show each pixel as a square of whole screen pixels as it is.
+            const QImage image = imageOf(b);
+            for (const QRect& r : event->region())
+                p.drawImage(r.topLeft(), image, r);
+            return;
+        }
+        paintScaled(p, event->region(), ratio);
     }
     void resizeEvent(QResizeEvent*) override { box_.syncSize(); }
     void mousePressEvent(QMouseEvent* event) override {
@@ -62,7 +76,48 @@ protected:
     }
 
 private:
+    // At a fractional scale the screen pixels are filled one by one from the maps, which keep
+    // every grid line equally wide, and drawn unscaled.
+    void paintScaled(QPainter& p, const QRegion& region, qreal ratio) {
+        const gfx::Bitmap& b = box_.bitmap();
+        const auto steps = box_.gridSteps();
+        const QSize screen(static_cast<int>(std::ceil(b.width() * ratio)),
+                           static_cast<int>(std::ceil(b.height() * ratio)));
+        if (ratio != mapRatio_ || steps != mapSteps_ || screen != mapScreen_) {
+            mapX_ = screenToPicture(b.width(), screen.width(), ratio, steps.first);
+            mapY_ = screenToPicture(b.height(), screen.height(), ratio, steps.second);
+            mapRatio_ = ratio;
+            mapSteps_ = steps;
+            mapScreen_ = screen;
+        }
+        for (const QRect& r : region) {
+            const int x0 =
+                std::clamp(static_cast<int>(std::floor(r.left() * ratio)), 0, screen.width());
+            const int x1 = std::clamp(static_cast<int>(std::ceil((r.right() + 1) * ratio)), x0,
+                                      screen.width());
+            const int y0 =
+                std::clamp(static_cast<int>(std::floor(r.top() * ratio)), 0, screen.height());
+            const int y1 = std::clamp(static_cast<int>(std::ceil((r.bottom() + 1) * ratio)), y0,
+                                      screen.height());
+            if (x0 >= x1 || y0 >= y1)
+                continue;
+            QImage part(x1 - x0, y1 - y0, QImage::Format_RGB32);
+            for (int y = y0; y < y1; ++y) {
+                const std::uint32_t* from = b.row(mapY_[static_cast<std::size_t>(y)]);
+                auto* to = reinterpret_cast<std::uint32_t*>(part.scanLine(y - y0));
+                for (int x = x0; x < x1; ++x)
+                    to[x - x0] = from[mapX_[static_cast<std::size_t>(x)]];
+            }
+            part.setDevicePixelRatio(ratio);
+            p.drawImage(QPointF(x0 / ratio, y0 / ratio), part);
+        }
+    }
+
     PaintBox& box_;
+    std::vector<int> mapX_, mapY_;
+    qreal mapRatio_ = 0;
+    std::pair<int, int> mapSteps_;
+    QSize mapScreen_;
     unsigned pressed_ = 0;
 };
 
@@ -94,12 +149,32 @@ void PaintBox::clear() {
     bitmap_.clear();
 }
 
+namespace {
+// Beyond this many separate areas per paint, one paint of the whole control costs less.
+constexpr int kMostAreas = 8;
+}  // namespace
+
 void PaintBox::refresh() {
-    // A hidden control gets a full paint when it is shown, so nothing is left pending for it.
-    if (repaintPending_ || !widget()->isVisible())
+    // A hidden control gets a whole paint when it is shown, so nothing is left pending for it.
+    if (wholePending_ || !widget()->isVisible())
         return;
-    repaintPending_ = true;
-    widget()->update();
+    const gfx::Bitmap::Area a = bitmap_.takeChanged();
+    if (a.empty())
+        return;
+    if (++areasPending_ > kMostAreas) {
+        wholePending_ = true;
+        widget()->update();
+        return;
+    }
+    widget()->update(a.left, a.top, a.right - a.left, a.bottom - a.top);
+}
+
+void PaintBox::painted(bool whole) {
+    areasPending_ = 0;
+    wholePending_ = false;
+    // What changed before a whole paint is shown by it.
+    if (whole)
+        bitmap_.takeChanged();
 }
 
 void PaintBox::syncSize() {

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <utility>
 
 #include "core/Link.h"
 #include "gfx/Bitmap.h"
@@ -21,10 +23,14 @@ public:
     void setBounds(int left, int top, int width, int height) override;
     void setSize(int width, int height);
     void setCrosshairCursor();
+    // The grid the bitmap is drawn on (column and row steps; below 2 none), read when it is
+    // shown at a fractional screen scale so that its lines stay even.
+    void setGridSteps(std::function<std::pair<int, int>()> steps) { gridSteps_ = std::move(steps); }
+    std::pair<int, int> gridSteps() const { return gridSteps_ ? gridSteps_() : std::pair{0, 0}; }
 
     // Fills the bitmap with its background; the screen follows at the next repaint.
     void clear();
-    // Schedules a repaint from the bitmap.
+    // Schedules a repaint from the bitmap of what changed in it since the last refresh.
     void refresh();
 
     // Position of the last mouse event over the control, as signed 16-bit numbers.
@@ -43,14 +49,17 @@ public:
 
     // Used by the widget behind the control.
     void syncSize();
-    void painted() { repaintPending_ = false; }
+    // A paint of the given area is starting; `whole` when it covers the control.
+    void painted(bool whole);
     void setMouse(int x, int y);
 
 private:
     gfx::Bitmap bitmap_;
-    // A whole-control repaint is already asked for: a redraw refreshes once per cell, and
-    // asking again costs more than the flag.
-    bool repaintPending_ = false;
+    std::function<std::pair<int, int>()> gridSteps_;
+    // Areas asked for since the last paint. A redraw refreshes once per cell: after a few areas
+    // the whole control is asked for, and further refreshes until the paint cost a flag test.
+    int areasPending_ = 0;
+    bool wholePending_ = false;
     std::int16_t mouseX_ = 0;
     std::int16_t mouseY_ = 0;
 };

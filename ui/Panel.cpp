@@ -1,5 +1,6 @@
 #include "ui/Panel.h"
 
+#include <QMouseEvent>
 #include <QPainter>
 #include <QWidget>
 
@@ -43,6 +44,13 @@ protected:
         const int button = buttonNumber(event->button());
         if (button >= 0)
             panel_.mouseDown.fire(core::Value::integer(button));
+    }
+    // Qt delivers the second press of a double-click as the double-click alone; it is still a
+    // press.
+    void mouseDoubleClickEvent(QMouseEvent* event) override {
+        mousePressEvent(event);
+        if (event->button() == Qt::LeftButton)
+            panel_.doubleClicked.fire(core::Value());
     }
 
 private:

@@ -24,6 +24,8 @@ public:
     // Fired on a press of the left, right or middle button with its number (0, 1, 2); other
     // buttons are not presses.
     core::EventLink mouseDown;
+    // Fired on a double-click of the left button, after its second press.
+    core::EventLink doubleClicked;
 
 protected:
     void showColour() override;

@@ -1,12 +1,15 @@
 #include "ui/ScrollBar.h"
 
+#include <QCursor>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionSlider>
+#include <QToolTip>
 #include <algorithm>
+#include <utility>
 
 #include "ui/internal/QtBridge.h"
 
@@ -22,6 +25,24 @@ public:
         setSingleStep(1);
         setPageStep(32);
         setTracking(true);
+        setFocusPolicy(Qt::StrongFocus);
+    }
+
+protected:
+    // A style sheet costs milliseconds to take effect, and the bars belong to a window built
+    // hidden at start: it takes effect when the bar is first shown, before its first paint.
+    void showEvent(QShowEvent* event) override {
+        if (!pendingSheet_.isEmpty())
+            setStyleSheet(std::exchange(pendingSheet_, QString()));
+        QScrollBar::showEvent(event);
+    }
+
+public:
+    void setSheet(const QString& sheet) {
+        if (isVisible())
+            setStyleSheet(sheet);
+        else
+            pendingSheet_ = sheet;
     }
 
 protected:
@@ -41,20 +62,56 @@ protected:
     }
     void sliderChange(SliderChange change) override {
         QScrollBar::sliderChange(change);
-        if (change == SliderValueChange && !bar_.silent())
+        if (change != SliderValueChange)
+            return;
+        bar_.showValueTip();
+        if (!bar_.silent())
             bar_.report();
     }
     void mouseReleaseEvent(QMouseEvent* event) override {
         QScrollBar::mouseReleaseEvent(event);
         bar_.report();
     }
+    // QScrollBar inverts the horizontal keys; these step as a classic horizontal bar does:
+    // left and up towards 0, Page Up by a page towards 0, Home and End to the ends.
+    void keyPressEvent(QKeyEvent* event) override {
+        const SliderAction action = actionOf(event->key());
+        if (action == SliderNoAction) {
+            QScrollBar::keyPressEvent(event);
+            return;
+        }
+        triggerAction(action);
+        event->accept();
+    }
+    // Only the release of a key that scrolled ends a scroll: the Tab that brought the focus
+    // here must not report.
     void keyReleaseEvent(QKeyEvent* event) override {
         QScrollBar::keyReleaseEvent(event);
-        if (!event->isAutoRepeat())
+        if (!event->isAutoRepeat() && actionOf(event->key()) != SliderNoAction)
             bar_.report();
     }
 
 private:
+    static SliderAction actionOf(int key) {
+        switch (key) {
+            case Qt::Key_Left:
+            case Qt::Key_Up:
+                return SliderSingleStepSub;
+            case Qt::Key_Right:
+            case Qt::Key_Down:
+                return SliderSingleStepAdd;
+            case Qt::Key_PageUp:
+                return SliderPageStepSub;
+            case Qt::Key_PageDown:
+                return SliderPageStepAdd;
+            case Qt::Key_Home:
+                return SliderToMinimum;
+            case Qt::Key_End:
+                return SliderToMaximum;
+            default:
+                return SliderNoAction;
+        }
+    }
     // A triangle kArrowDepth columns deep, its tip toward `direction` (-1 left, 1 right).
     static void drawArrow(QPainter& p, const QRect& button, int direction) {
         if (button.isEmpty())
@@ -69,6 +126,7 @@ private:
     static constexpr int kArrowDepth = 3;
 
     ScrollBar& bar_;
+    QString pendingSheet_;
 };
 
 }  // namespace
@@ -89,7 +147,7 @@ void ScrollBar::setTrackColour(gfx::Color c) {
     // A style sheet is the one portable way to colour the track; it then has to describe the
     // arrows and the thumb too; the arrow triangles are painted by the widget.
     const QString face = toQColor(gfx::systemColor(gfx::SysColor::ButtonFace)).name();
-    widget()->setStyleSheet(
+    static_cast<ScrollBarWidget*>(widget())->setSheet(
         QStringLiteral(
             "QScrollBar:horizontal { background: %1; height: 10px; margin: 0 10px 0 10px;"
             " border: none; }"
@@ -104,6 +162,22 @@ void ScrollBar::setTrackColour(gfx::Color c) {
             "QScrollBar::right-arrow:horizontal, QScrollBar::left-arrow:horizontal {"
             " width: 0; height: 0; border: none; background: none; image: none; }")
             .arg(toQColor(c).name(), face));
+}
+
+void ScrollBar::setValueName(const std::string& name) {
+    valueName_ = name;
+    setAccessibleName(name);
+    showValueTip();
+}
+
+void ScrollBar::showValueTip() {
+    if (valueName_.empty())
+        return;
+    const std::string tip = valueName_ + ": " + std::to_string(position());
+    setToolTip(tip);
+    // A tip already shown over the bar follows the keys and the wheel.
+    if (QToolTip::isVisible() && widget()->underMouse())
+        QToolTip::showText(QCursor::pos(), QString::fromStdString(tip), widget());
 }
 
 void ScrollBar::report() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "core/Link.h"
 #include "gfx/Color.h"
 #include "ui/Control.h"
@@ -9,6 +11,7 @@ namespace ui {
 // A horizontal scroll bar, range 0..255, arrow step 1, page step 32, following the thumb while
 // it is dragged. It reports its position after every scroll step and once more at the end of
 // each scroll (release of the mouse or key), as the platform's end-of-scroll notification does.
+// It takes the keyboard focus: the arrow keys step by 1, Page Up and Page Down by 32.
 class ScrollBar : public Control {
 public:
     explicit ScrollBar(Control& parent);
@@ -21,6 +24,8 @@ public:
     }
     // Track colour.
     void setTrackColour(gfx::Color c);
+    // Names the bar for assistive technology and shows "name: position" as its tip.
+    void setValueName(const std::string& name);
 
     // Fired with the Integer position.
     core::EventLink scrolled;
@@ -29,8 +34,11 @@ public:
     void report();
     bool silent() const { return silent_; }
 
+    void showValueTip();
+
 private:
     bool silent_ = false;
+    std::string valueName_;
 };
 
 }  // namespace ui

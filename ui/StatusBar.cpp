@@ -1,8 +1,14 @@
 #include "ui/StatusBar.h"
 
 #include <QEvent>
+#include <QGlyphRun>
 #include <QLabel>
+#include <QPainter>
+#include <QRawFont>
 #include <QStatusBar>
+#include <QStyle>
+#include <cmath>
+#include <map>
 
 namespace ui {
 
@@ -33,17 +39,136 @@ private:
     QWidget* form_;
 };
 
+// The bar's one text field. Its own text stays empty, so that it sizes and lays out as an empty
+// label does; the text shown is painted the way a label paints it. A label given new text lays
+// the bar out again and repaints the whole field, and the text changes on every move of the
+// mouse over the canvas: this field repaints only where the old and the new text lie.
+class StatusField final : public QLabel {
+public:
+    explicit StatusField(QWidget* parent) : QLabel(parent) {}
+
+    void show(const QString& text) {
+        if (text == text_)
+            return;
+        const QRect was = area(text_);
+        text_ = text;
+        // What a label would give assistive tools as its text.
+        setAccessibleName(text_);
+        update(was.united(area(text_)));
+    }
+    const QString& shown() const { return text_; }
+
+protected:
+    void changeEvent(QEvent* event) override {
+        if (event->type() == QEvent::FontChange)
+            prepared_ = false;
+        QLabel::changeEvent(event);
+    }
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        if (!drawGlyphs(p))
+            style()->drawItemText(&p, contentsRect(), flags(), palette(), isEnabled(), text_,
+                                  foregroundRole());
+    }
+
+private:
+    int flags() const {
+        return static_cast<int>(alignment()) | Qt::TextSingleLine |
+               (layoutDirection() == Qt::LeftToRight ? Qt::TextForceLeftToRight
+                                                     : Qt::TextForceRightToLeft);
+    }
+    // Where a left-aligned text lies, from the advances of its characters (the glyph cache
+    // has them, where measuring the text would lay it out), with a margin for kerning and for
+    // glyphs reaching past their advance.
+    QRect area(const QString& text) const {
+        if (text.isEmpty())
+            return {};
+        const QFontMetrics metrics = fontMetrics();
+        int width = 0;
+        for (const QChar c : text)
+            width += metrics.horizontalAdvance(c);
+        const int m = metrics.height() / 2 + 2;
+        const QRect r = contentsRect();
+        return QRect(r.left() - m, r.top(), width + 2 * m, r.height()) & rect();
+    }
+
+    // The texts shown are made of a few characters: their glyphs are looked up once and laid
+    // side by side, which is what laying the text out comes to for them, without shaping it.
+    bool drawGlyphs(QPainter& p) {
+        if (text_.isEmpty())
+            return true;
+        // Laid out by hand only as the field lays it out: left to right from its left edge.
+        if (!isEnabled() || layoutDirection() != Qt::LeftToRight ||
+            alignment() != (Qt::AlignLeft | Qt::AlignVCenter))
+            return false;
+        if (!prepared_) {
+            prepared_ = true;
+            glyphFont_ = font();
+            raw_ = QRawFont::fromFont(glyphFont_);
+            const QString alphabet = QStringLiteral("0123456789()- ");
+            const QList<quint32> indexes = raw_.glyphIndexesForString(alphabet);
+            const QList<QPointF> advances = raw_.advancesForGlyphIndexes(indexes);
+            glyphs_.clear();
+            for (int i = 0; i < alphabet.size() && i < indexes.size() && i < advances.size(); ++i)
+                glyphs_[alphabet[i]] = {indexes[i], advances[i].x()};
+            // A face that kerns any pair of them is left to the text layout.
+            QString pairs;
+            qreal sum = 0;
+            for (const QChar a : alphabet)
+                for (const QChar b : alphabet) {
+                    pairs += a;
+                    pairs += b;
+                    sum += glyphs_[a].advance + glyphs_[b].advance;
+                }
+            if (std::abs(QFontMetricsF(glyphFont_).horizontalAdvance(pairs) - sum) > 1e-3)
+                glyphs_.clear();
+        }
+        QList<quint32> indexes;
+        QList<QPointF> positions;
+        qreal x = 0;
+        for (const QChar c : text_) {
+            const auto g = glyphs_.find(c);
+            if (g == glyphs_.end() || g->second.index == 0)
+                return false;
+            indexes.push_back(g->second.index);
+            positions.push_back(QPointF(x, 0));
+            x += g->second.advance;
+        }
+        QGlyphRun run;
+        run.setRawFont(raw_);
+        run.setGlyphIndexes(indexes);
+        run.setPositions(positions);
+        const QRect r = contentsRect();
+        const QFontMetricsF metrics(glyphFont_);
+        const qreal height = metrics.ascent() + metrics.descent();
+        const qreal y = r.top() + (r.height() - height) / 2 + metrics.ascent();
+        p.setPen(QPen(palette().brush(foregroundRole()), p.pen().widthF()));
+        p.drawGlyphRun(QPointF(r.left(), y), run);
+        return true;
+    }
+
+    struct Glyph {
+        quint32 index = 0;
+        qreal advance = 0;
+    };
+    QString text_;
+    bool prepared_ = false;
+    QFont glyphFont_;
+    QRawFont raw_;
+    std::map<QChar, Glyph> glyphs_;
+};
+
 }  // namespace
 
 struct StatusBar::Impl {
-    QLabel* field;
+    StatusField* field;
     BottomDock* dock;
 };
 
 StatusBar::StatusBar(Control& form) : Control(new QStatusBar(hostOf(form))) {
     auto* bar = static_cast<QStatusBar*>(widget());
     bar->setSizeGripEnabled(true);
-    auto* field = new QLabel(bar);
+    auto* field = new StatusField(bar);
     field->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     bar->addWidget(field, 1);
     impl_ = new Impl{field, new BottomDock(bar, hostOf(form))};
@@ -54,11 +179,11 @@ StatusBar::~StatusBar() {
 }
 
 void StatusBar::setText(const std::string& text) {
-    impl_->field->setText(QString::fromStdString(text));
+    impl_->field->show(QString::fromStdString(text));
 }
 
 std::string StatusBar::text() const {
-    return impl_->field->text().toStdString();
+    return impl_->field->shown().toStdString();
 }
 
 int StatusBar::barHeight() const {

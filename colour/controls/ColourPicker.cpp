@@ -3,6 +3,7 @@
 #include "colour/SpectrumImage.h"
 #include "colour/SpectrumReader.h"
 #include "core/Point.h"
+#include "ui/Dialogs.h"
 
 namespace colour {
 
@@ -47,6 +48,7 @@ ColourPicker::ColourPicker(ui::Control& host)
     placeSwatch(white_, 94, 197, 65, 15, gfx::kWhite);
     placeSwatch(black_, 15, 197, 60, 15, gfx::kBlack);
     placeSwatch(preview_, 12, 7, 175, 25, gfx::kBlack);
+    describe();
 
     spectrum_.mouseDown.connect(core::bind(*this, &ColourPicker::pressSpectrum));
     for (ui::ScrollBar* bar : {&red_, &green_, &blue_})
@@ -60,6 +62,23 @@ ColourPicker::ColourPicker(ui::Control& host)
     white_.mouseDown.connect(core::bind(logic_, &ColourPickerLogic::pressWhiteSwatch));
     black_.mouseDown.connect(core::bind(logic_, &ColourPickerLogic::pressBlackSwatch));
     logic_.showColour.connect(core::bind(*this, &ColourPicker::showColour));
+    preview_.doubleClicked.connect(core::bind(*this, &ColourPicker::chooseExactColour));
+}
+
+void ColourPicker::describe() {
+    panel_.setAccessibleName("Выбор цвета");
+    panel_.setToolTip("Выбор цвета");
+    spectrum_.setAccessibleName("Спектр");
+    spectrum_.setToolTip("Спектр: нажмите, чтобы выбрать цвет");
+    red_.setValueName("Красный");
+    green_.setValueName("Зелёный");
+    blue_.setValueName("Синий");
+    white_.setAccessibleName("Белый");
+    white_.setToolTip("Белый цвет");
+    black_.setAccessibleName("Чёрный");
+    black_.setToolTip("Чёрный цвет");
+    preview_.setAccessibleName("Текущий цвет");
+    preview_.setToolTip("Текущий цвет; двойной щелчок открывает выбор точного цвета");
 }
 
 void ColourPicker::pressSpectrum(core::Value&) {
@@ -68,6 +87,14 @@ void ColourPicker::pressSpectrum(core::Value&) {
                                            spectrum_.width(), spectrum_.height());
     core::Value point = core::Value::integer(core::packPoint(p.x, p.y));
     logic_.pressSpectrum(point);
+}
+
+void ColourPicker::chooseExactColour(core::Value&) {
+    const auto chosen = ui::runColourDialog(currentColour().toInteger(), "Точный цвет", &panel_);
+    if (!chosen)
+        return;
+    core::Value colour = core::Value::integer(*chosen);
+    setColour(colour);
 }
 
 void ColourPicker::showColour(core::Value& v) {

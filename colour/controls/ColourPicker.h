@@ -30,7 +30,12 @@ public:
     ui::Panel& preview() { return preview_; }
 
 private:
+    // Accessible names and tips.
+    void describe();
     void pressSpectrum(core::Value& button);
+    // Qt's colour dialog, opened by a double-click on the preview; its colour is stored as
+    // SetColour stores one.
+    void chooseExactColour(core::Value& v);
     void showColour(core::Value& v);
 
     ui::Panel panel_;

@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
 #include "app/CommandLine.h"
 
 namespace {
@@ -39,6 +45,27 @@ TEST(FirstArgument, OnlyTheExactTextShowsTheInformationBox) {
     for (const char* arg : {"/IH", "/ih2", "-ih", "/i", " /ih"})
         EXPECT_NE(app::firstArgument(std::vector<std::string>{arg}), app::kInfoArgument) << arg;
     EXPECT_EQ(app::firstArgument(std::vector<std::string>{"/ih", "x"}), app::kInfoArgument);
+}
+
+TEST(FileArgument, NamesAnExistingRegularFileOtherThanTheInfoArgument) {
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("vepron-arguments-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir / "picture.bmp") << "x";
+    std::ofstream(dir / "/ih") << "x";  // never a file argument, even where a file has that name
+    const struct Case {
+        std::string argument;
+        bool isFile;
+    } cases[] = {
+        {(dir / "picture.bmp").string(), true},
+        {(dir / "missing.bmp").string(), false},
+        {dir.string(), false},
+        {"", false},
+        {"/ih", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(app::isFileToOpen(c.argument), c.isFile) << c.argument;
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -42,6 +42,14 @@ TEST_F(MainWindowTest, StartsWithTheLauncherShownAndTheEditorHidden) {
     EXPECT_FALSE(form.widget()->windowIcon().isNull());
 }
 
+// The one control of the launcher is named for assistive technology and has a tip; the
+// decorative panel is only decoration and says nothing.
+TEST_F(MainWindowTest, TheButtonIsNamedAndExplained) {
+    EXPECT_EQ(window_.editorButton().accessibleName(), "Редактор иконок");
+    EXPECT_EQ(window_.editorButton().toolTip(), "Открыть редактор иконок с новой картинкой");
+    EXPECT_TRUE(window_.decorPanel().panel().toolTip().empty());
+}
+
 TEST_F(MainWindowTest, TheButtonOpensOneEditorAndResetsItsPicture) {
     window_.editorButton().click();
     editor::EditorWindow& editor = window_.editorWindow();

@@ -1,8 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <QApplication>
+#include <QColor>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPixmap>
 #include <QTimer>
 #include <QWidget>
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -15,6 +23,8 @@ struct ProgramRun {
     int exitCode = -1;
     std::vector<std::string> messages;
     std::vector<std::string> windowsShown;
+    // The colour the editor's canvas shows at (8, 6), inside its first cell.
+    QColor firstCell;
 };
 
 // Runs the program with `args`; once its loop runs, notes the visible windows and closes the
@@ -26,12 +36,22 @@ ProgramRun runWith(std::vector<std::string> args) {
             run.messages.push_back((kind == ui::MessageKind::Plain ? "plain " : "error ") + title +
                                    ": " + text);
         });
+    // Looks once the program's own first steps in the loop have run.
+    bool looked = false;
     QTimer::singleShot(0, [&] {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w->isVisible()) {
-                run.windowsShown.push_back(w->windowTitle().toStdString());
-                w->close();
-            }
+        QTimer::singleShot(0, [&] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w->isVisible()) {
+                    run.windowsShown.push_back(w->windowTitle().toStdString());
+                    if (QWidget* canvas = w->childAt(5 + 8, 15 + 6);
+                        canvas && w->windowTitle() == "Редактор иконок")
+                        run.firstCell = canvas->grab().toImage().pixelColor(8, 6);
+                }
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w->isVisible())
+                    w->close();
+            looked = true;
+        });
     });
     args.insert(args.begin(), "vepron");
     std::vector<char*> argv;
@@ -39,7 +59,8 @@ ProgramRun runWith(std::vector<std::string> args) {
         argv.push_back(a.data());
     run.exitCode = app::runProgram(static_cast<int>(argv.size()), argv.data());
     ui::setMessageObserver(nullptr);
-    QApplication::processEvents();  // the timer of a run that had no loop
+    while (!looked)  // the timers of a run that had no loop
+        QApplication::processEvents();
     return run;
 }
 
@@ -61,6 +82,55 @@ TEST(Program, AnyOtherArgumentStartsTheLauncher) {
         EXPECT_TRUE(run.messages.empty());
         EXPECT_EQ(run.windowsShown, (std::vector<std::string>{"Вепрон"}));
     }
+}
+
+// "vepron FILE" starts as usual, then opens the editor and loads the file into its picture.
+TEST(Program, AFileArgumentOpensTheEditorAndLoadsIt) {
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("vepron-program-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    // A 1 x 1 24-bit BMP whose pixel is red 200: file header, info header, one padded row.
+    const std::string file = (dir / "red.bmp").string();
+    const unsigned char bmp[58] = {'B', 'M', 58,  0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0,  // file
+                                   40,  0,   0,   0, 1, 0, 0, 0, 1, 0, 0,  0, 1, 0,
+                                   24,  0,   0,   0, 0, 0, 4, 0, 0, 0, 0,  0, 0, 0,
+                                   0,   0,   0,   0, 0, 0, 0, 0, 0, 0, 0,  0,  // info
+                                   0,   0,   200, 0};                          // B G R pad
+    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bmp), sizeof bmp);
+
+    const ProgramRun run = runWith({file});
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_TRUE(run.messages.empty());
+    std::vector<std::string> shown = run.windowsShown;
+    std::sort(shown.begin(), shown.end());
+    EXPECT_EQ(shown, (std::vector<std::string>{"Вепрон", "Редактор иконок"}));
+    EXPECT_EQ(run.firstCell, QColor(200, 0, 0));
+
+    // A folder, or a name of no file, is any other argument: only the launcher starts.
+    for (const std::string& arg : {dir.string(), (dir / "missing.ico").string()}) {
+        const ProgramRun other = runWith({arg});
+        EXPECT_EQ(other.windowsShown, (std::vector<std::string>{"Вепрон"})) << arg;
+    }
+    std::filesystem::remove_all(dir);
+}
+
+// Desktops find the running windows' icon and launcher through the name the program gives
+// (the Wayland app id), so it must name the desktop entry that is installed.
+TEST(Program, TellsTheDesktopTheNameOfItsDesktopEntry) {
+    runWith({});
+    std::vector<std::string> entries;
+    for (const auto& e : std::filesystem::directory_iterator(VEPRON_DATA_DIR))
+        if (e.path().extension() == ".desktop")
+            entries.push_back(e.path().stem().string());
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(QGuiApplication::desktopFileName().toStdString(), entries.front());
+
+    // Under X11 the window is matched by its class, which Qt takes from the program's name.
+    std::ifstream entry(std::filesystem::path(VEPRON_DATA_DIR) / (entries.front() + ".desktop"));
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(entry, line);)
+        lines.push_back(line);
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "StartupWMClass=vepron"), lines.end());
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "colour/SpectrumImage.h"
 #include "tests/editor/EditorFixture.h"
+#include "ui/Dialogs.h"
 
 namespace {
 
@@ -12,6 +13,12 @@ protected:
     std::vector<int> bars() {
         return {picker().redBar().position(), picker().greenBar().position(),
                 picker().blueBar().position()};
+    }
+    // What Qt delivers for a double-click: press, release, double-click, release.
+    static void doubleClick(QWidget* w, Qt::MouseButton b = Qt::LeftButton) {
+        testing_support::click(w, 5, 5, b);
+        testing_support::sendMouse(w, QEvent::MouseButtonDblClick, QPoint(5, 5), b, b);
+        testing_support::release(w, 5, 5, b);
     }
     // Presses the spectrum control where picture pixel (px, py) is shown.
     void pressSpectrumShowing(int px, int py, Qt::MouseButton b = Qt::LeftButton) {
@@ -100,6 +107,57 @@ TEST_F(Colours, DraggingABarUpdatesThePreviewAsItGoes) {
     red->setSliderDown(false);
     EXPECT_EQ(seen, (std::vector<int>{10, 40, 90}));
     EXPECT_EQ(picker().preview().colour(), gfx::rgb(90, 0, 0));
+}
+
+// A double-click on the preview asks Qt's colour dialog, opened at the current colour; the
+// answer is stored as SetColour stores a colour, the bars staying where they are.
+TEST_F(Colours, ADoubleClickOnThePreviewSetsAnExactColour) {
+    std::vector<gfx::Color> opened;
+    std::optional<gfx::Color> answer = gfx::rgb(0x3A, 0x6E, 0xA5);
+    ui::setColourDialogAnswerer([&](gfx::Color initial) {
+        opened.push_back(initial);
+        return answer;
+    });
+    auto* preview = picker().preview().widget();
+    picker().greenBar().setPositionSilently(7);
+    core::Value brown = core::Value::integer(gfx::rgb(86, 52, 18));
+    picker().setColour(brown);
+
+    doubleClick(preview);
+    EXPECT_EQ(opened, (std::vector<gfx::Color>{gfx::rgb(86, 52, 18)}));
+    EXPECT_EQ(current(), 0xA56E3A);
+    EXPECT_EQ(picker().preview().colour(), gfx::rgb(0x3A, 0x6E, 0xA5));
+    EXPECT_EQ(bars(), (std::vector<int>{0, 7, 0}));
+
+    // Cancelled, or with another button: the colour stays.
+    answer.reset();
+    doubleClick(preview);
+    doubleClick(preview, Qt::RightButton);
+    EXPECT_EQ(opened.size(), 2u);
+    EXPECT_EQ(current(), 0xA56E3A);
+
+    // A double-click on a swatch is its presses, and opens nothing.
+    doubleClick(picker().whiteSwatch().widget());
+    ui::setColourDialogAnswerer(nullptr);
+    EXPECT_EQ(opened.size(), 2u);
+    EXPECT_EQ(current(), 16777215);
+    EXPECT_EQ(bars(), (std::vector<int>{255, 255, 255}));
+}
+
+// With the focus on a bar the keys move it as its arrows and track do, and the colour of the
+// bars replaces the current one; the tip shows the new value.
+TEST_F(Colours, TheBarsAnswerTheKeyboard) {
+    auto* green = picker().greenBar().widget();
+    editor_.form().activate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(editor_.form().widget()));
+    green->setFocus();
+    ASSERT_TRUE(green->hasFocus());
+    QTest::keyClick(green, Qt::Key_PageDown);
+    QTest::keyClick(green, Qt::Key_PageDown);
+    QTest::keyClick(green, Qt::Key_Left);
+    EXPECT_EQ(current(), gfx::rgb(0, 63, 0));
+    EXPECT_EQ(picker().preview().colour(), gfx::rgb(0, 63, 0));
+    EXPECT_EQ(picker().greenBar().toolTip(), "Зелёный: 63");
 }
 
 }  // namespace

@@ -1,3 +1,5 @@
+#include <QStatusBar>
+#include <algorithm>
 #include <optional>
 #include <set>
 #include <string>
@@ -59,6 +61,44 @@ TEST_F(EditorTest, IsBuiltWithItsLayout) {
              &editor_.clearButton(), &editor_.canvas(), &editor_.colourPicker().panel()}) {
         EXPECT_LE(c->top() + c->height(), barTop);
         EXPECT_LE(c->left() + c->width(), editor_.form().clientWidth());
+    }
+}
+
+// Every control the user can see tells assistive technology what it is and shows a Russian
+// tip; only the status bar's own inner parts are left to Qt.
+TEST_F(EditorTest, EveryControlHasANameAndARussianTip) {
+    auto cyrillic = [](const QString& s) {
+        return std::any_of(s.begin(), s.end(),
+                           [](QChar c) { return c.unicode() >= 0x410 && c.unicode() <= 0x44F; });
+    };
+    int checked = 0;
+    for (QWidget* w : editor_.form().widget()->findChildren<QWidget*>()) {
+        if (!w->isVisible() || w->parentWidget()->inherits("QStatusBar"))
+            continue;
+        ++checked;
+        EXPECT_FALSE(w->accessibleName().isEmpty())
+            << w->metaObject()->className() << " at " << w->x() << ", " << w->y();
+        EXPECT_TRUE(cyrillic(w->toolTip())) << w->metaObject()->className() << " at " << w->x()
+                                            << ", " << w->y() << ": " << w->toolTip().toStdString();
+    }
+    EXPECT_GE(checked, 20);
+}
+
+// Return in X or Y does what "Установить разрешение" does.
+TEST_F(EditorTest, ReturnInAFieldSetsTheResolution) {
+    for (ui::DigitEdit* field : {&editor_.xField(), &editor_.yField()}) {
+        picture().setPixel(0, 0, gfx::kBlack);
+        setFields("8", "4");
+        QTest::keyClick(field->widget(), Qt::Key_Return);
+        EXPECT_EQ(picture().width(), 8);
+        EXPECT_EQ(picture().height(), 4);
+        EXPECT_EQ(picture().pixel(0, 0), gfx::kWhite);
+        const gfx::Bitmap byReturn = canvasBitmap();
+        applyResolution();
+        EXPECT_TRUE(canvasBitmap() == byReturn);
+        setFields("32", "32");
+        QTest::keyClick(field->widget(), Qt::Key_Enter);
+        EXPECT_EQ(picture().width(), 32);
     }
 }
 

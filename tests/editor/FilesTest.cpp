@@ -1,4 +1,8 @@
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QImage>
+#include <QMimeData>
+#include <QUrl>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -64,6 +68,20 @@ protected:
     void load(const fs::path& path) {
         answer_ = path.string();
         editor_.loadButton().click();
+    }
+    // What the window system delivers when a file manager drops these on the editor; answers
+    // whether the editor took the drag.
+    bool drop(const QList<QUrl>& urls) {
+        QMimeData data;
+        data.setUrls(urls);
+        QWidget* w = editor_.form().widget();
+        QDragEnterEvent enter(QPoint(100, 100), Qt::CopyAction, &data, Qt::LeftButton, {});
+        QApplication::sendEvent(w, &enter);
+        if (!enter.isAccepted())
+            return false;
+        QDropEvent dropped(QPointF(100, 100), Qt::CopyAction, &data, Qt::LeftButton, {});
+        QApplication::sendEvent(w, &dropped);
+        return dropped.isAccepted();
     }
     fs::path copyIn(const fs::path& from, const std::string& name) {
         fs::copy_file(from, dir_ / name, fs::copy_options::overwrite_existing);
@@ -294,6 +312,8 @@ TEST_F(Files, EachKindOfFileLoadsByItsExtension) {
         {"kryptan-pcx/gmarbles.pcx", "marbles.PCX"},
         {"libjpeg-turbo/testorig.jpg", "Photo.JPEG"},
         {"libjpeg-turbo/testorig.jpg", "photo.jpg"},
+        {"png/im_rgba_soft_32x32.png", "soft.PNG"},
+        {"png/syn_palette4_trns_48x48.png", "palette.png"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.as);
@@ -322,7 +342,13 @@ TEST_F(Files, UnknownNamesAndExtensionsDoNothingAtAll) {
         EXPECT_EQ(picture(), before) << p;
         EXPECT_EQ(canvasBitmap().pixel(2 * 16 + 8, 2 * 13 + 6), gfx::rgb(9, 9, 9)) << p;
     }
-    EXPECT_TRUE(errors_.empty());
+    // Files of a kind that is not read say so; missing names and folders say nothing.
+    const std::string kinds = "читаются .bmp, .ico, .pcx, .png, .jpg и .jpeg.";
+    EXPECT_EQ(errors_, (std::vector<std::string>{
+                           "Файл «" + (dir_ / "photo.jpe").string() +
+                               "» не загружен: файлы «.jpe» не читаются; " + kinds,
+                           "Файл «" + (dir_ / "noext").string() +
+                               "» не загружен: по имени не видно, что это за файл; " + kinds}));
 }
 
 TEST_F(Files, ARefusedFileKeepsThePictureButRedrawsTheGrid) {
@@ -336,7 +362,40 @@ TEST_F(Files, ARefusedFileKeepsThePictureButRedrawsTheGrid) {
     load(dir_ / "x.jpg");
     EXPECT_EQ(picture(), before);
     EXPECT_EQ(canvasBitmap().pixel(2 * 16 + 8, 2 * 13 + 6), picture().pixel(2, 2));
-    EXPECT_TRUE(errors_.empty());
+    EXPECT_EQ(errors_, (std::vector<std::string>{"Файл «" + (dir_ / "x.jpg").string() +
+                                                 "» не загружен: файл повреждён или это не "
+                                                 "картинка JPEG."}));
+}
+
+// Each refusal says why in the error box, and the picture stays as it was.
+TEST_F(Files, ARefusedFileSaysWhy) {
+    {
+        std::ofstream text(dir_ / "text.pcx");
+        text << "not a picture\n";
+    }
+    const struct Case {
+        fs::path file;
+        std::string reason;
+    } cases[] = {
+        {copyIn(testData("generated/ico/im_256-48-32-16.ico"), "big.ico"),
+         "в иконке есть изображение 256 × 256 точек, а такие иконки не читаются"},
+        {copyIn(testData("generated/ico/icotool_raw32_png.ico"), "png.ico"),
+         "изображение в иконке записано как PNG, а такие иконки не читаются"},
+        {copyIn(testData("generated/ico/icotool_nonsquare_70x46_b24.ico"), "wide.ico"),
+         "в иконке есть изображение такого размера, какой не читается"},
+        {dir_ / "text.pcx", "файл повреждён или это не картинка PCX"},
+        {copyIn(testData("libjpeg-turbo/monkey12.jpg"), "12bit.jpg"),
+         "файл повреждён или это не картинка JPEG"},
+    };
+    paintCell(3, 3);
+    const gfx::Bitmap before = picture();
+    for (const Case& c : cases) {
+        errors_.clear();
+        load(c.file);
+        EXPECT_EQ(errors_, (std::vector<std::string>{"Файл «" + c.file.string() +
+                                                     "» не загружен: " + c.reason + "."}));
+        EXPECT_EQ(picture(), before) << c.file;
+    }
 }
 
 TEST_F(Files, ABmpOfWidthZeroShowsItsMessageAndTheEditorGoesOn) {
@@ -354,6 +413,30 @@ TEST_F(Files, ABmpOfWidthZeroShowsItsMessageAndTheEditorGoesOn) {
     EXPECT_EQ(picture().width(), 32);
     paintCell(1, 1);
     EXPECT_EQ(picture().pixel(1, 1), gfx::kBlack);
+}
+
+// A file dropped on the editor loads as the same file chosen in "Загрузка"'s dialog.
+TEST_F(Files, AFileDroppedOnTheEditorLoadsAsTheLoadButtonWould) {
+    const fs::path file = copyIn(testData("generated/ico/icotool_b8_wiz_16-32.ico"), "wiz.ico");
+    load(file);
+    const gfx::Bitmap loaded = picture();
+    const gfx::Bitmap canvas = canvasBitmap();
+    applyResolution();
+    ASSERT_NE(picture(), loaded);
+
+    const std::size_t dialogs = asked_.size();
+    EXPECT_TRUE(drop({QUrl::fromLocalFile(QString::fromStdString(file.string())),
+                      QUrl::fromLocalFile("/nonexistent/second.bmp")}));
+    EXPECT_EQ(asked_.size(), dialogs);  // no dialog
+    EXPECT_EQ(picture(), loaded);
+    EXPECT_TRUE(canvasBitmap() == canvas);
+
+    // Only local files are taken.
+    applyResolution();
+    const gfx::Bitmap blank = picture();
+    EXPECT_FALSE(drop({QUrl("https://example.org/wiz.ico")}));
+    EXPECT_FALSE(drop({}));
+    EXPECT_EQ(picture(), blank);
 }
 
 }  // namespace

@@ -321,7 +321,14 @@ TEST(IconReader, RefusalsLeaveTheIconEmptyAndTheStreamInPlace) {
                      b[6 + 16] = 0;
                      b[7 + 16] = 0;
                  }),
-         ReadError::BadIconEntry},
+         ReadError::IconEntry256},
+        {"the chosen image stored as PNG",
+         changed({32},
+                 [&](auto& b) {
+                     const std::uint8_t png[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+                     std::copy(std::begin(png), std::end(png), b.begin() + info);
+                 }),
+         ReadError::IconPngImage},
         {"40 x 20", wideIcon(), ReadError::BadIconEntry},
         {"entry 32 x 64 accepted, header width 31",
          changed({32},

@@ -2,12 +2,17 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "formats/Jpeg.h"
 #include "formats/Stream.h"
 #include "tests/formats/Reference.h"
+#include "tests/formats/TestSupport.h"
 
 namespace formats {
 namespace {
@@ -244,3 +249,43 @@ TEST(JpegTest, BoundsThePictureAndLibjpegsMemoryByTheFileSize) {
 
 }  // namespace
 }  // namespace formats
+
+namespace {
+
+std::vector<std::uint8_t> fileBytes(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {});
+}
+
+}  // namespace
+
+// The screen picture decoded straight from libjpeg for colour images is word for word the
+// device-independent decode turned into a screen picture: for every JPEG of the corpus, whole
+// and through windows (narrower and wider than a cropped decode), and cut short at several
+// points, from memory and from a stream.
+TEST(JpegToScreen, EqualsTheDecodeTurnedIntoAScreenPicture) {
+    const std::vector<formats::Window> windows = {{}, {32, 32}, {256, 220}, {7, 5}, {3000, 2}};
+    int compared = 0;
+    for (const std::string& name : formats::test::dataFiles({".jpg", ".jpeg"})) {
+        const std::vector<std::uint8_t> whole = fileBytes(formats::test::dataDir() / name);
+        for (const std::size_t cut : {whole.size(), whole.size() * 9 / 10, whole.size() / 2}) {
+            const std::span<const std::uint8_t> bytes(whole.data(), cut);
+            for (const formats::Window& w : windows) {
+                const auto dib = formats::decodeJpeg(bytes, w);
+                const auto screen = formats::decodeJpegToScreen(bytes, w);
+                ASSERT_EQ(dib.has_value(), screen.has_value()) << name << " cut at " << cut;
+                formats::MemoryStream stream(bytes.data(), bytes.size());
+                const auto streamed = formats::readJpegToScreen(stream, w);
+                ASSERT_EQ(dib.has_value(), streamed.has_value()) << name << " cut at " << cut;
+                if (!dib)
+                    continue;
+                const gfx::Bitmap expected = dib->toBitmap(w.width, w.height);
+                EXPECT_TRUE(*screen == expected)
+                    << name << " cut at " << cut << ", window " << w.width << " x " << w.height;
+                EXPECT_TRUE(*streamed == expected) << name << " cut at " << cut << " (stream)";
+                ++compared;
+            }
+        }
+    }
+    EXPECT_GT(compared, 300);
+}

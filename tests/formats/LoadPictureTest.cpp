@@ -39,6 +39,7 @@ TEST(LoadPictureFile, ConvertsOnlyThePartWithinTheLimit) {
         std::string(VEPRON_TEST_DATA) + "/kryptan-pcx/gmarbles.pcx",
         std::string(VEPRON_TEST_DATA) + "/libjpeg-turbo/testorig.jpg",
         std::string(VEPRON_TEST_DATA) + "/generated/bmp/netpbm_win_1bit_61x41.bmp",
+        std::string(VEPRON_TEST_DATA) + "/png/syn_rgba8_adam7_48x48.png",
     };
     for (const std::string& file : files) {
         SCOPED_TRACE(file);

@@ -1,15 +1,22 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPaintEvent>
 #include <QPalette>
+#include <QPixmap>
+#include <QScreen>
 #include <QScrollBar>
+#include <QStatusBar>
 #include <QTest>
 #include <QWidget>
 #include <vector>
 
 #include "core/Delivery.h"
+#include "resources/Resources.h"
 #include "tests/support/MouseEvents.h"
 #include "ui/Application.h"
 #include "ui/Button.h"
@@ -22,6 +29,7 @@
 #include "ui/Panel.h"
 #include "ui/ScrollBar.h"
 #include "ui/StatusBar.h"
+#include "ui/internal/Icons.h"
 
 namespace {
 
@@ -143,6 +151,87 @@ TEST_F(Controls, PaintBoxKeepsItsBitmapAtItsSizeAndReportsTheMouse) {
     EXPECT_EQ(events, (std::vector<std::string>{"move", "down 1", "up 1", "down 2", "up 2"}));
 }
 
+// Records the areas a widget is asked to paint.
+class PaintRegions : public QObject {
+public:
+    explicit PaintRegions(QWidget* w) : widget_(w) { w->installEventFilter(this); }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == widget_ && event->type() == QEvent::Paint)
+            regions.push_back(static_cast<QPaintEvent*>(event)->region());
+        return false;
+    }
+    // Handles events until no paint is pending; the regions painted meanwhile.
+    std::vector<QRegion> settle() {
+        regions.clear();
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
+        return regions;
+    }
+    std::vector<QRegion> regions;
+
+private:
+    QWidget* widget_;
+};
+
+// What the window shows where the box is, read back from the screen.
+gfx::Bitmap shownBy(ui::Form& form, ui::PaintBox& box) {
+    const QPoint at = box.widget()->mapTo(form.widget(), QPoint(0, 0));
+    const QImage screen = QGuiApplication::primaryScreen()
+                              ->grabWindow(form.widget()->winId(), at.x(), at.y(),
+                                           box.widget()->width(), box.widget()->height())
+                              .toImage()
+                              .convertToFormat(QImage::Format_RGB32);
+    gfx::Bitmap shown(screen.width(), screen.height());
+    for (int y = 0; y < screen.height(); ++y)
+        for (int x = 0; x < screen.width(); ++x)
+            shown.setPixel(x, y,
+                           gfx::rgb(qRed(screen.pixel(x, y)), qGreen(screen.pixel(x, y)),
+                                    qBlue(screen.pixel(x, y))));
+    return shown;
+}
+
+// A refresh repaints the part of the bitmap that changed since the last one, not the whole
+// control, and the screen then shows the whole bitmap as it is; past a few separate changes
+// before a paint, one paint of the whole control serves them all.
+TEST_F(Controls, PaintBoxRepaintsWhatChangedAndShowsTheBitmap) {
+    ui::PaintBox box(form_);
+    box.setBounds(5, 15, 120, 90);
+    box.widget()->show();  // the form is already showing
+    PaintRegions paints(box.widget());
+    paints.settle();
+    ASSERT_EQ(shownBy(form_, box), box.bitmap());
+
+    box.bitmap().setPen(gfx::rgb(1, 2, 3));
+    box.bitmap().setBrush(gfx::rgb(200, 10, 10));
+    box.bitmap().rectangle(32, 13, 49, 27);
+    box.refresh();
+    std::vector<QRegion> painted = paints.settle();
+    ASSERT_EQ(painted.size(), 1u);
+    EXPECT_EQ(painted[0], QRegion(32, 13, 17, 14));
+    EXPECT_EQ(shownBy(form_, box), box.bitmap());
+
+    // A change with no refresh of its own is shown by the next refresh.
+    box.bitmap().setPixel(100, 80, gfx::rgb(0, 90, 0));
+    box.bitmap().setPixel(3, 4, gfx::rgb(0, 0, 90));
+    box.refresh();
+    painted = paints.settle();
+    ASSERT_EQ(painted.size(), 1u);
+    EXPECT_EQ(painted[0].boundingRect(), QRect(3, 4, 98, 77));
+    EXPECT_EQ(shownBy(form_, box), box.bitmap());
+
+    for (int i = 0; i < 20; ++i) {
+        box.bitmap().setPixel(5 * i, i, gfx::rgb(i, 0, 0));
+        box.refresh();
+    }
+    painted = paints.settle();
+    ASSERT_EQ(painted.size(), 1u);
+    EXPECT_EQ(painted[0], QRegion(box.widget()->rect()));
+    EXPECT_EQ(shownBy(form_, box), box.bitmap());
+
+    box.refresh();  // nothing changed since
+    EXPECT_TRUE(paints.settle().empty());
+}
+
 TEST_F(Controls, PaintBoxReleaseOutsideStillEndsThePress) {
     ui::PaintBox box(form_);
     box.setBounds(0, 0, 50, 50);
@@ -164,6 +253,47 @@ TEST_F(Controls, NothingIsFiredWhileDeliveryIsOff) {
     EXPECT_EQ(clicks, 0);
     button.click();
     EXPECT_EQ(clicks, 1);
+}
+
+// The track shows its colour whether it was set before the bar was first shown (as the
+// editor's bars are, built hidden) or while it is showing.
+// The program icon holds the embedded pictures at 16, 32 and 48 pixels, pixel for pixel as
+// Qt's own PNG reader gives them as pixmaps, transparency included.
+TEST(ProgramIcon, HoldsTheEmbeddedPicturesAsDecoded) {
+    const QIcon icon = ui::programIcon();
+    const std::vector<std::pair<const char*, int>> sizes = {
+        {"LUMO16", 16}, {"LUMO32", 32}, {"LUMO48", 48}};
+    ASSERT_EQ(icon.availableSizes().size(), sizes.size());
+    for (const auto& [name, side] : sizes) {
+        const auto bytes = resources::find(name);
+        QPixmap decoded;
+        ASSERT_TRUE(decoded.loadFromData(bytes.data(), static_cast<uint>(bytes.size()), "PNG"));
+        const QImage expected = decoded.toImage();
+        const QImage shown = icon.pixmap(side, side).toImage();
+        EXPECT_EQ(shown.convertToFormat(QImage::Format_ARGB32),
+                  expected.convertToFormat(QImage::Format_ARGB32))
+            << name;
+    }
+}
+
+TEST_F(Controls, ScrollBarTrackShowsItsColour) {
+    ui::Form hidden;
+    hidden.setOuterGeometry(10, 10, 300, 100);
+    ui::ScrollBar early(hidden);
+    early.setBounds(12, 20, 175, 10);
+    early.setTrackColour(gfx::rgb(255, 0, 0));
+    hidden.show();
+    ui::ScrollBar late(form_);
+    late.setBounds(12, 150, 175, 10);
+    late.widget()->show();
+    late.setTrackColour(gfx::rgb(0, 0, 255));
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+    // Far right of the track, clear of the thumb at position 0 and of the arrows.
+    const QImage e = early.widget()->grab().toImage();
+    const QImage l = late.widget()->grab().toImage();
+    EXPECT_EQ(e.pixelColor(150, 5), QColor(255, 0, 0));
+    EXPECT_EQ(l.pixelColor(150, 5), QColor(0, 0, 255));
 }
 
 TEST_F(Controls, ScrollBarReportsEveryStepAndTheEndButNotSilentMoves) {
@@ -190,6 +320,69 @@ TEST_F(Controls, ScrollBarReportsEveryStepAndTheEndButNotSilentMoves) {
     EXPECT_EQ(bar.position(), 255);
 }
 
+// The keys step the bar as its arrows and track do, each step reported, then the end of the
+// scroll once when the key is let go; the tip follows the position.
+TEST_F(Controls, ScrollBarTakesTheFocusAndStepsWithTheKeys) {
+    ui::ScrollBar bar(form_);
+    bar.setBounds(12, 150, 175, 10);
+    bar.setValueName("Красный");
+    bar.setVisible(true);
+    std::vector<core::Value> reports;
+    bar.scrolled.connect([&](core::Value& v) { reports.push_back(v); });
+    auto* qbar = static_cast<QScrollBar*>(bar.widget());
+    EXPECT_EQ(bar.accessibleName(), "Красный");
+    EXPECT_EQ(bar.toolTip(), "Красный: 0");
+
+    form_.activate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form_.widget()));
+    QTest::mouseClick(qbar, Qt::LeftButton, {}, QPoint(qbar->width() / 2, qbar->height() / 2));
+    EXPECT_TRUE(qbar->hasFocus());
+
+    struct Case {
+        int from;
+        Qt::Key key;
+        int to;
+        std::vector<int> reported;
+    } cases[] = {
+        {100, Qt::Key_Right, 101, {101, 101}},    {100, Qt::Key_Left, 99, {99, 99}},
+        {100, Qt::Key_PageDown, 132, {132, 132}}, {100, Qt::Key_PageUp, 68, {68, 68}},
+        {255, Qt::Key_Right, 255, {255}},         {20, Qt::Key_PageUp, 0, {0, 0}},
+    };
+    for (const Case& c : cases) {
+        bar.setPositionSilently(c.from);
+        reports.clear();
+        QTest::keyClick(qbar, c.key);
+        EXPECT_EQ(bar.position(), c.to) << c.from << " key " << c.key;
+        EXPECT_EQ(integers(reports), c.reported) << c.from << " key " << c.key;
+        EXPECT_EQ(bar.toolTip(), "Красный: " + std::to_string(c.to));
+    }
+    // A key that does not scroll, such as the Tab that brought the focus, reports nothing.
+    reports.clear();
+    QTest::keyRelease(qbar, Qt::Key_Tab);
+    QTest::keyClick(qbar, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_TRUE(reports.empty());
+}
+
+// Qt delivers a double-click as press, release, double-click, release: two presses, one
+// double-click.
+TEST_F(Controls, PanelCountsEachPressOfADoubleClickOnce) {
+    ui::Panel panel(form_);
+    panel.setBounds(10, 10, 60, 15);
+    panel.setVisible(true);
+    std::vector<core::Value> presses;
+    int doubleClicks = 0;
+    panel.mouseDown.connect([&](core::Value& v) { presses.push_back(v); });
+    panel.doubleClicked.connect([&](core::Value&) { ++doubleClicks; });
+    for (Qt::MouseButton b : {Qt::LeftButton, Qt::RightButton}) {
+        QWidget* w = panel.widget();
+        testing_support::click(w, 5, 5, b);
+        testing_support::sendMouse(w, QEvent::MouseButtonDblClick, QPoint(5, 5), b, b);
+        testing_support::release(w, 5, 5, b);
+    }
+    EXPECT_EQ(integers(presses), (std::vector<int>{0, 0, 1, 1}));
+    EXPECT_EQ(doubleClicks, 1);
+}
+
 TEST_F(Controls, LabelFitsItsText) {
     ui::Label label(form_);
     label.setBounds(540, 163, 11, 17);
@@ -210,6 +403,47 @@ TEST_F(Controls, StatusBarSitsOnTheBottomEdgeAcrossTheForm) {
     form_.widget()->resize(500, 350);
     EXPECT_EQ(status.width(), 500);
     EXPECT_EQ(status.top() + status.height(), 350);
+}
+
+// The bar shows each text exactly as a plain label in a status bar shows it, including where a
+// longer text was before, while asking for less than the whole field to be repainted.
+TEST_F(Controls, StatusBarShowsItsTextAsALabelWouldAndRepaintsLittle) {
+    ui::StatusBar status(form_);
+    status.useControlFont();
+    status.widget()->show();
+    QWidget reference;
+    reference.resize(form_.widget()->size());
+    auto* bar = new QStatusBar(&reference);
+    bar->setSizeGripEnabled(true);
+    bar->setFont(status.widget()->font());
+    auto* label = new QLabel(bar);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    bar->addWidget(label, 1);
+    bar->setGeometry(status.widget()->geometry());
+    reference.show();
+    QWidget* field = status.widget()->findChild<QLabel*>();
+    ASSERT_NE(field, nullptr);
+    PaintRegions paints(field);
+    paints.settle();
+
+    for (const char* text :
+         {"(0 0)", "(255 219)", "(-1 3)", "", "(12 7)", "(1234567 -32768)", "(3 4)", "(3 4)"}) {
+        status.setText(text);
+        label->setText(text);
+        const std::vector<QRegion> painted = paints.settle();
+        EXPECT_EQ(status.text(), text);
+        EXPECT_EQ(field->accessibleName().toStdString(), text);
+        for (const QRegion& r : painted)
+            EXPECT_LT(r.boundingRect().width(), field->width() / 2) << text;
+        const QPoint at = status.widget()->mapTo(form_.widget(), QPoint(0, 0));
+        const QImage shown = QGuiApplication::primaryScreen()
+                                 ->grabWindow(form_.widget()->winId(), at.x(), at.y(),
+                                              status.widget()->width(), status.widget()->height())
+                                 .toImage()
+                                 .convertToFormat(QImage::Format_RGB32);
+        const QImage expected = bar->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        EXPECT_EQ(shown, expected) << "showing \"" << text << "\"";
+    }
 }
 
 TEST_F(Controls, ImageControlCopiesOnlyBitmapValues) {
@@ -268,6 +502,19 @@ TEST_F(Controls, DialogSeamsAnswerInsteadOfModalLoops) {
     ui::setFileDialogAnswerer(nullptr);
     EXPECT_EQ(asked.title, "Open Dialog");
     EXPECT_EQ(asked.presetName, "*.ico");
+
+    // The colour dialog opens at the resolved colour: a system colour is shown as it looks.
+    std::vector<gfx::Color> opened;
+    ui::setColourDialogAnswerer([&](gfx::Color initial) -> std::optional<gfx::Color> {
+        opened.push_back(initial);
+        return gfx::rgb(0x3A, 0x6E, 0xA5);
+    });
+    const auto chosen =
+        ui::runColourDialog(gfx::systemColor(gfx::SysColor::Window), "Точный цвет", &form_);
+    ui::setColourDialogAnswerer(nullptr);
+    EXPECT_EQ(chosen, std::optional<gfx::Color>(gfx::rgb(0x3A, 0x6E, 0xA5)));
+    EXPECT_EQ(opened,
+              (std::vector<gfx::Color>{gfx::resolve(gfx::systemColor(gfx::SysColor::Window))}));
 }
 
 }  // namespace
