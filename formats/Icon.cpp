@@ -12,6 +12,7 @@
 #include <filesystem>
 
 #include "formats/Bmp.h"
+#include "gfx/Bytes.h"
 
 namespace formats {
 
@@ -23,15 +24,6 @@ using gfx::Dib;
 constexpr std::size_t kFileHeaderSize = 6;
 constexpr std::size_t kEntrySize = 16;
 constexpr std::size_t kInfoSize = 40;
-
-void put16(std::uint8_t* p, unsigned v) {
-    p[0] = static_cast<std::uint8_t>(v);
-    p[1] = static_cast<std::uint8_t>(v >> 8);
-}
-void put32(std::uint8_t* p, std::uint32_t v) {
-    put16(p, v & 0xFFFF);
-    put16(p + 2, v >> 16);
-}
 
 bool writeAll(Stream& stream, std::span<const std::uint8_t> bytes) {
     return stream.write(bytes) == bytes.size();
@@ -138,16 +130,6 @@ Palette paletteFor(const Dib* colour, int bits) {
     return p;
 }
 
-unsigned indexAt(const std::uint8_t* row, int x, int bits) {
-    const unsigned bit = static_cast<unsigned>(x) * bits;
-    return (row[bit / 8] >> (8 - bits - bit % 8)) & ((1u << bits) - 1);
-}
-
-void setIndex(std::uint8_t* row, int x, int bits, unsigned value) {
-    const unsigned bit = static_cast<unsigned>(x) * bits;
-    row[bit / 8] = static_cast<std::uint8_t>(row[bit / 8] | (value << (8 - bits - bit % 8)));
-}
-
 // The image's colour table and XOR rows, bottom row first.
 std::vector<std::uint8_t> colourPart(const Dib* colour, const Bitmap& maskScreen, const Layout& l) {
     std::vector<std::uint8_t> out(static_cast<std::size_t>(l.tableBytes + l.xorBytes), 0);
@@ -156,14 +138,15 @@ std::vector<std::uint8_t> colourPart(const Dib* colour, const Bitmap& maskScreen
     if (l.bits <= 8) {
         const Palette p = paletteFor(colour, l.bits);
         for (int i = 0; i < l.colours; ++i)
-            put32(out.data() + i * 4, p.table[i]);
+            gfx::storeLe32(out.data() + i * 4, p.table[i]);
         if (colour == nullptr)
             return out;
         for (int y = 0; y < l.height; ++y) {
             const std::uint8_t* src = colour->rowFromTop(y);
             std::uint8_t* dst = rows + static_cast<std::size_t>(l.height - 1 - y) * stride;
             for (int x = 0; x < l.width; ++x)
-                setIndex(dst, x, l.bits, p.index[indexAt(src, x, colour->bitCount())]);
+                gfx::addPackedIndex(dst, x, l.bits,
+                                    p.index[gfx::packedIndex(src, x, colour->bitCount())]);
         }
         return out;
     }
@@ -176,7 +159,7 @@ std::vector<std::uint8_t> colourPart(const Dib* colour, const Bitmap& maskScreen
             const std::uint32_t w = src[x];
             const unsigned r = (w >> 16) & 0xFF, g = (w >> 8) & 0xFF, b = w & 0xFF;
             if (l.bits == 16) {
-                put16(dst + x * 2, ((r >> 3) << 10) | ((g >> 3) << 5) | (b >> 3));
+                gfx::storeLe16(dst + x * 2, ((r >> 3) << 10) | ((g >> 3) << 5) | (b >> 3));
             } else {
                 std::uint8_t* p = dst + x * (l.bits / 8);
                 p[0] = static_cast<std::uint8_t>(b);
@@ -199,7 +182,7 @@ std::vector<std::uint8_t> maskPart(const Bitmap& maskScreen, const Layout& l) {
         std::uint8_t* dst = out.data() + static_cast<std::size_t>(l.height - 1 - y) * stride;
         for (int x = 0; x < l.width; ++x)
             if (isTransparent(src[x]))
-                setIndex(dst, x, 1, 1);
+                gfx::addPackedIndex(dst, x, 1, 1);
     }
     return out;
 }
@@ -238,8 +221,8 @@ bool SaveIcons2StreamEx(const std::vector<const gfx::Dib*>& pictures, Stream& st
     }
 
     std::array<std::uint8_t, kFileHeaderSize> header{};
-    put16(header.data() + 2, 1);
-    put16(header.data() + 4, static_cast<unsigned>(count));
+    gfx::storeLe16(header.data() + 2, 1);
+    gfx::storeLe16(header.data() + 4, static_cast<unsigned>(count));
     if (!writeAll(stream, header))
         return false;
 
@@ -250,9 +233,9 @@ bool SaveIcons2StreamEx(const std::vector<const gfx::Dib*>& pictures, Stream& st
         entry[1] = static_cast<std::uint8_t>(l.height);
         entry[2] = static_cast<std::uint8_t>(l.bits == 1 ? 2 : l.bits == 4 ? 16 : 0);
         entry[3] = l.bits == 8 ? 1 : 0;
-        put16(entry.data() + 6, l.bits > 8 ? l.bits : 0);
-        put32(entry.data() + 8, static_cast<std::uint32_t>(l.resourceBytes()));
-        put32(entry.data() + 12, static_cast<std::uint32_t>(offset));
+        gfx::storeLe16(entry.data() + 6, l.bits > 8 ? l.bits : 0);
+        gfx::storeLe32(entry.data() + 8, static_cast<std::uint32_t>(l.resourceBytes()));
+        gfx::storeLe32(entry.data() + 12, static_cast<std::uint32_t>(offset));
         offset += l.resourceBytes();
         if (!writeAll(stream, entry))
             return false;
@@ -261,12 +244,13 @@ bool SaveIcons2StreamEx(const std::vector<const gfx::Dib*>& pictures, Stream& st
     for (std::size_t i = 0; i < count; ++i) {
         const Layout& l = layouts[i];
         std::array<std::uint8_t, kInfoSize> info{};
-        put32(info.data(), kInfoSize);
-        put32(info.data() + 4, static_cast<std::uint32_t>(l.width));
-        put32(info.data() + 8, static_cast<std::uint32_t>(2 * l.height));
-        put16(info.data() + 12, 1);
-        put16(info.data() + 14, static_cast<unsigned>(l.bits));
-        put32(info.data() + 20, static_cast<std::uint32_t>(l.xorBytes + l.andBytes + kInfoSize));
+        gfx::storeLe32(info.data(), kInfoSize);
+        gfx::storeLe32(info.data() + 4, static_cast<std::uint32_t>(l.width));
+        gfx::storeLe32(info.data() + 8, static_cast<std::uint32_t>(2 * l.height));
+        gfx::storeLe16(info.data() + 12, 1);
+        gfx::storeLe16(info.data() + 14, static_cast<unsigned>(l.bits));
+        gfx::storeLe32(info.data() + 20,
+                       static_cast<std::uint32_t>(l.xorBytes + l.andBytes + kInfoSize));
         if (!writeAll(stream, info))
             return false;
         const Bitmap maskScreen = pictures[2 * i + 1]->toBitmap();
@@ -540,7 +524,7 @@ ReadResult ReadIconFromStream(Icon& icon, Stream& stream) {
     const unsigned bitCount = ih.u16();
     if (biWidth != n || (biHeight != 2 * n && biHeight != n))
         return fail({ReadError::BadIconImage});
-    put32(info.data() + 8, static_cast<std::uint32_t>(n));
+    gfx::storeLe32(info.data() + 8, static_cast<std::uint32_t>(n));
 
     // Each part goes through the BMP reader as a bitmap without a file header.
     auto readPart = [&](std::span<const std::uint8_t> prefix, std::uint64_t bodyBytes, Dib& out) {
@@ -574,9 +558,9 @@ ReadResult ReadIconFromStream(Icon& icon, Stream& stream) {
     // The mask is always uncompressed 1-bit rows after a black and a white table entry.
     std::array<std::uint8_t, kInfoSize + 8> maskPrefix{};
     std::copy(info.begin(), info.end(), maskPrefix.begin());
-    put16(maskPrefix.data() + 14, 1);
-    put32(maskPrefix.data() + 16, 0);
-    put32(maskPrefix.data() + kInfoSize + 4, 0x00FFFFFF);
+    gfx::storeLe16(maskPrefix.data() + 14, 1);
+    gfx::storeLe32(maskPrefix.data() + 16, 0);
+    gfx::storeLe32(maskPrefix.data() + kInfoSize + 4, 0x00FFFFFF);
     Dib mask;
     const ReadResult r =
         readPart(maskPrefix, gfx::rowStride(static_cast<std::uint64_t>(n), 1) * n, mask);
@@ -619,7 +603,7 @@ Icon IconFromPicture(const gfx::Bitmap& picture, gfx::Color transparent) {
             if ((src[x] & 0xFFFFFF) != t)
                 continue;
             std::fill_n(c + x * 4, 3, 0);
-            setIndex(m, x, 1, 1);
+            gfx::addPackedIndex(m, x, 1, 1);
         }
     }
     icon.setPicture(std::move(colour), std::move(mask));
