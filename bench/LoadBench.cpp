@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "bench/JpegEncode.h"
+#include "bench/Ratios.h"
 #include "formats/Bmp.h"
 #include "formats/Jpeg.h"
 #include "formats/LoadPicture.h"
@@ -47,36 +48,39 @@ long statusKb(const char* field) {
     return -1;
 }
 
-// In the fresh process: the load path into the editor's largest picture, once. Prints the
-// seconds, the peak growth in KiB and the outcome.
+// One load into `picture`: the load path (the window only), or the whole file decoded and the
+// corner taken, as the load path did before it read only the window. Answers the outcome.
+int loadOnce(const char* path, bool full, gfx::Bitmap& picture) {
+    if (!full)
+        return static_cast<int>(formats::LoadPictureFile(path, kEditor).outcome);
+    const std::string ext = formats::pictureExtension(path);
+    if (ext == ".bmp") {
+        gfx::Dib dib;
+        const int outcome = formats::ReadBmpFromFile(dib, path) ? 2 : 1;
+        picture = dib.toBitmap(kEditor.width, kEditor.height);
+        return outcome;
+    }
+    if (ext == ".pcx") {
+        formats::PcxDecoder d;
+        const int outcome = d.readFromFile(path) ? 2 : 1;
+        if (d.picture())
+            picture = d.picture()->toBitmap(kEditor.width, kEditor.height);
+        return outcome;
+    }
+    const auto dib = formats::readJpegFile(path);
+    if (dib)
+        picture = dib->toBitmap(kEditor.width, kEditor.height);
+    return dib ? 2 : 1;
+}
+
+// In the fresh process: one load into the editor's largest picture. Prints the seconds, the
+// peak growth in KiB and the outcome.
 int one(const char* path, bool full) {
     gfx::Bitmap picture(kEditor.width, kEditor.height, gfx::kWhite);
     { std::ofstream("/proc/self/clear_refs") << "5"; }  // the peak starts from here
     const long before = statusKb("VmRSS:");
     const auto start = Clock::now();
-    int outcome = 0;
-    if (full) {
-        // The whole file decoded, as the load path did before it read only the window.
-        const std::string ext = formats::pictureExtension(path);
-        if (ext == ".bmp") {
-            gfx::Dib dib;
-            outcome = formats::ReadBmpFromFile(dib, path) ? 2 : 1;
-            picture = dib.toBitmap(kEditor.width, kEditor.height);
-        } else if (ext == ".pcx") {
-            formats::PcxDecoder d;
-            outcome = d.readFromFile(path) ? 2 : 1;
-            if (d.picture())
-                picture = d.picture()->toBitmap(kEditor.width, kEditor.height);
-        } else {
-            const auto dib = formats::readJpegFile(path);
-            outcome = dib ? 2 : 1;
-            if (dib)
-                picture = dib->toBitmap(kEditor.width, kEditor.height);
-        }
-    } else {
-        const formats::LoadedPicture got = formats::LoadPictureFile(path, kEditor);
-        outcome = static_cast<int>(got.outcome);
-    }
+    const int outcome = loadOnce(path, full, picture);
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
     const long peak = statusKb("VmHWM:");
     std::printf("%.6f %ld %d\n", seconds, std::max(0L, peak - before), outcome);
@@ -246,8 +250,8 @@ bool cornerTable(const char* self, const fs::path& dir) {
     };
     std::printf(
         "\nThe 256 x 220 corner of a 4096 x 4096 file loaded into the editor's picture (A)\n"
-        "against the whole file decoded and the corner taken (B), A B A B, %d pairs each in\n"
-        "fresh processes (goal: A / B <= 0.10; A's peak memory <= 8 MiB)\n\n",
+        "against the whole file decoded and the corner taken (B), A B A B in this process, %d\n"
+        "pairs; A's peak memory in fresh processes (goal: A / B <= 0.10, peak <= 8 MiB)\n\n",
         kPairs);
     std::printf(
         "| file | bytes | A (median) | B (median) | A / B (median of pairs) | A's peak memory |\n"
@@ -258,33 +262,31 @@ bool cornerTable(const char* self, const fs::path& dir) {
         std::ofstream(path, std::ios::binary)
             .write(reinterpret_cast<const char*>(f.bytes.data()),
                    static_cast<std::streamsize>(f.bytes.size()));
-        inChild(self, path.string());  // the file in the page cache for both
-        std::vector<double> a, b, ratios, mib;
-        for (int i = 0; i < kPairs; ++i) {
-            const Measure ma = inChild(self, path.string());
-            const Measure mb = inChild(self, path.string(), true);
-            if (ma.outcome != 2 || mb.outcome != 2) {
-                std::printf("| %s | failed to load |\n", f.name);
-                met = false;
-                break;
-            }
-            a.push_back(ma.seconds);
-            b.push_back(mb.seconds);
-            ratios.push_back(ma.seconds / mb.seconds);
-            mib.push_back(ma.mib);
+        gfx::Bitmap picture(kEditor.width, kEditor.height, gfx::kWhite);
+        bool loaded = true;
+        auto side = [&](bool full) {
+            return bench::whole([&, full] {
+                loaded = loadOnce(path.c_str(), full, picture) == 2 && loaded;
+                bench::keep(picture.bits());
+            });
+        };
+        const bench::Pairs p = bench::alternate(side(false), side(true), kPairs);
+        double peak = 0;
+        for (int i = 0; i < 5 && loaded; ++i) {
+            const Measure m = inChild(self, path.string());
+            loaded = m.outcome == 2;
+            peak = std::max(peak, m.mib);
         }
         fs::remove(path);
-        if (ratios.empty())
+        if (!loaded) {
+            std::printf("| %s | failed to load |\n", f.name);
+            met = false;
             continue;
-        auto median = [](std::vector<double> v) {
-            std::sort(v.begin(), v.end());
-            return v[v.size() / 2];
-        };
-        const double ratio = median(ratios), peak = *std::max_element(mib.begin(), mib.end());
-        const bool ok = ratio <= 0.10 && peak <= 8;
+        }
+        const bool ok = p.ratio <= 0.10 && peak <= 8;
         met = met && ok;
-        std::printf("| %s | %zu | %.2f ms | %.1f ms | %.4f | %.2f MiB |%s\n", f.name,
-                    f.bytes.size(), median(a) * 1e3, median(b) * 1e3, ratio, peak,
+        std::printf("| %s | %zu | %s | %s | %.4f | %.2f MiB |%s\n", f.name, f.bytes.size(),
+                    bench::showTime(p.a).c_str(), bench::showTime(p.b).c_str(), p.ratio, peak,
                     ok ? "" : " ABOVE GOAL");
     }
     return met;

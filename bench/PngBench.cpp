@@ -2,10 +2,11 @@
 // whole decode of it, and the costliest files the reader's limits still let through (an
 // interlaced picture, whose passes before the last must be read whole, and a very wide one),
 // each of which must stay well under half a second.
-#include <benchmark/benchmark.h>
 #include <png.h>
 
+#include <climits>
 #include <cstdint>
+#include <cstdio>
 #include <vector>
 
 #include "bench/Ratios.h"
@@ -68,36 +69,33 @@ const std::vector<std::uint8_t>& file(int which) {
     return files[which];
 }
 
-void decode(benchmark::State& state, int which, int width, int height) {
+// One decode of file `which` into a window of the given size; false when it was refused.
+bool decode(int which, int width, int height) {
     const std::vector<std::uint8_t>& bytes = file(which);
-    for (auto _ : state) {
-        formats::MemoryStream in(bytes.data(), bytes.size());
-        const formats::PngPicture p = formats::decodePng(in, {width, height});
-        if (!p.result.ok())
-            state.SkipWithError("refused");
-        benchmark::DoNotOptimize(p.picture.bits());
-    }
+    formats::MemoryStream in(bytes.data(), bytes.size());
+    const formats::PngPicture p = formats::decodePng(in, {width, height});
+    bench::keep(p.picture.bits());
+    return p.result.ok();
 }
 
-void BM_PngWindowOf3000(benchmark::State& s) {
-    decode(s, 0, 256, 220);
+// The median of a few runs of one costly file, which must stay well under half a second.
+void costly(const char* what, int which) {
+    std::vector<double> seconds;
+    bool ok = true;
+    for (int i = 0; i < 5; ++i)
+        seconds.push_back(bench::whole([&] { ok = decode(which, 256, 220) && ok; })());
+    const double t = bench::median(seconds);
+    std::printf("%-44s %s%s (goal < 500 ms: %s)\n", what, bench::showTime(t).c_str(),
+                ok ? "" : ", refused", t < 0.5 ? "met" : "MISSED");
 }
-void BM_PngWholeOf3000(benchmark::State& s) {
-    decode(s, 0, INT_MAX, INT_MAX);
-}
-void BM_PngWindowOfInterlaced5200(benchmark::State& s) {
-    decode(s, 1, 256, 220);
-}
-void BM_PngWindowOfWide1000000(benchmark::State& s) {
-    decode(s, 2, 256, 220);
-}
-BENCHMARK(BM_PngWindowOf3000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PngWholeOf3000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PngWindowOfInterlaced5200)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PngWindowOfWide1000000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    return bench::runWithRatios(argc, argv, {{"BM_PngWindowOf3000", "BM_PngWholeOf3000", 0.1}});
+    bench::parseArguments(argc, argv);
+    bench::compare("PNG 3000x3000, 256x220 corner against whole", "corner",
+                   bench::whole([] { decode(0, 256, 220); }), "whole",
+                   bench::whole([] { decode(0, INT_MAX, INT_MAX); }), 15, 0.1);
+    costly("PNG 5200x5200 interlaced, corner", 1);
+    costly("PNG 1000000x15, corner", 2);
 }

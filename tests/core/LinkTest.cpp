@@ -87,14 +87,15 @@ TEST_F(Links, UnconnectedLinks) {
 
 TEST_F(Links, TargetWorksOnTheSendersCopyAndFinishesFirst) {
     std::vector<std::string> order;
+    // append() rather than "C" + ...: GCC 12 warns falsely (-Wrestrict) on that form at -O3.
     EventLink toC([&](Value& v) {
-        order.push_back("C" + v.toText());
+        order.push_back(std::string("C").append(v.toText()));
         v = Value::integer(30);
     });
     EventLink toB([&](Value& v) {
-        order.push_back("B" + v.toText());
+        order.push_back(std::string("B").append(v.toText()));
         toC.fire(v);
-        order.push_back("B" + v.toText());
+        order.push_back(std::string("B").append(v.toText()));
     });
     Value v = Value::integer(1);
     toB.fire(v);

@@ -22,7 +22,11 @@ int run(const std::string& command) {
 }
 
 std::string quoted(const std::filesystem::path& p) {
-    return "'" + p.string() + "'";
+    // Appended rather than "'" + ...: GCC 12 warns falsely (-Wrestrict) on that form at -O3.
+    std::string q = "'";
+    q += p.string();
+    q += '\'';
+    return q;
 }
 
 // Some white (transparent) pixels, one nearly white, the rest coloured.

@@ -45,6 +45,8 @@ struct PcxFile {
         std::copy(palette.begin(), palette.end(), b.begin() + 16);
         b[65] = planes;
         put16(66, bytesPerLine);
+        // Reserved first, which also keeps GCC 12 at -O3 from a false -Warray-bounds.
+        b.reserve(b.size() + data.size() + tail.size());
         b.insert(b.end(), data.begin(), data.end());
         b.insert(b.end(), tail.begin(), tail.end());
         return b;
