@@ -50,6 +50,12 @@ public:
 
 protected:
     explicit Control(QWidget* widget);
+    // The widget as the Qt class the control made it, for the control's own code (which sees
+    // that class; the headers here do not).
+    template <class W>
+    W* widgetAs() const {
+        return static_cast<W*>(widget());
+    }
     // How the control shows a new colour: by default through its palette. Controls that paint
     // their background themselves only repaint, which is far cheaper when the colour changes
     // often (the preview during a redraw).

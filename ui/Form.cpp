@@ -228,7 +228,7 @@ bool Form::closeRequested() {
 
 void Form::addShortcut(const std::string& keys, std::function<void()> action) {
     const QKeySequence sequence(QString::fromStdString(keys));
-    static_cast<FormWidget*>(widget())->shortcuts.push_back(sequence);
+    widgetAs<FormWidget>()->shortcuts.push_back(sequence);
     keepShortcuts();
     auto* shortcut = new QShortcut(sequence, widget());
     shortcut->setContext(Qt::WindowShortcut);
