@@ -7,7 +7,7 @@ DecorPanel::DecorPanel(ui::Control& host) : panel_(host), paintBox_(panel_) {
     panel_.setColour(gfx::systemColor(gfx::SysColor::ButtonFace));
     panel_.setBorder(1);
     panel_.setBevel(true);
-    panel_.setFont("MS Sans Serif", 8);
+    panel_.useControlFont();
     panel_.setCaption("Label");
 
     paintBox_.setBounds(1, 1, 373, 303);

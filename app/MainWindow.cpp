@@ -14,14 +14,14 @@ MainWindow::MainWindow() : form_(), decor_(form_), editor_(form_), button_(form_
     form_.setOuterGeometry(20, 105, 591, 449);
     form_.setCaption("Вепрон");
     form_.setColour(gfx::systemColor(gfx::SysColor::ButtonFace));
-    form_.setFont("MS Sans Serif", 8);
+    form_.useControlFont();
     form_.useProgramIcon();
     form_.setCloseHandler([this] { return closing(); });
 
     button_.setBounds(24, 385, 110, 30);
     button_.setText("Редактор иконок");
     button_.setColour(gfx::systemColor(gfx::SysColor::ButtonFace));
-    button_.setFont("MS Sans Serif", 8);
+    button_.useControlFont();
     button_.setFlat(false);
     button_.setAccessibleName("Редактор иконок");
     button_.setToolTip("Открыть редактор иконок с новой картинкой");

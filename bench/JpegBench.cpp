@@ -9,11 +9,11 @@
 
 #include <jpeglib.h>
 
-#include "bench/JpegEncode.h"
 #include "bench/Ratios.h"
 #include "formats/Jpeg.h"
 #include "gfx/Bitmap.h"
 #include "gfx/PixelStorage.h"
+#include "testing/JpegEncode.h"
 
 namespace {
 
@@ -22,7 +22,7 @@ constexpr int kSize = 4096;
 // A photo-like picture: smooth colour gradients with a little noise.
 std::vector<std::uint8_t> encodePicture() {
     std::uint32_t noise = 1;
-    return bench::encodeJpeg(kSize, kSize, [&](int y, JSAMPLE* row) {
+    return hostile::encodeJpeg(kSize, kSize, [&](int y, JSAMPLE* row) {
         for (int x = 0; x < kSize; ++x) {
             noise = noise * 1664525u + 1013904223u;
             const int n = static_cast<int>(noise >> 28);

@@ -22,13 +22,13 @@
 #include <string>
 #include <vector>
 
-#include "bench/JpegEncode.h"
 #include "bench/Ratios.h"
 #include "formats/Bmp.h"
 #include "formats/Jpeg.h"
 #include "formats/LoadPicture.h"
 #include "formats/Pcx.h"
 #include "testing/HostileFiles.h"
+#include "testing/JpegEncode.h"
 
 extern char** environ;
 
@@ -241,12 +241,12 @@ bool cornerTable(const char* self, const fs::path& dir) {
         {"4096-8bit.bmp", bmp(kSide, kSide, 8)},
         {"4096-8bit.pcx", pcx(kSide, kSide, 1)},
         {"4096-24bit.pcx", pcx(kSide, kSide, 3)},
-        {"4096-baseline.jpg", bench::encodeJpeg(kSide, kSide,
-                                                [](int y, JSAMPLE* row) {
-                                                    for (int x = 0; x < kSide; ++x)
-                                                        for (int c = 0; c < 3; ++c)
-                                                            row[3 * x + c] = sample(x, y, c);
-                                                })},
+        {"4096-baseline.jpg", hostile::encodeJpeg(kSide, kSide,
+                                                  [](int y, JSAMPLE* row) {
+                                                      for (int x = 0; x < kSide; ++x)
+                                                          for (int c = 0; c < 3; ++c)
+                                                              row[3 * x + c] = sample(x, y, c);
+                                                  })},
     };
     std::printf(
         "\nThe 256 x 220 corner of a 4096 x 4096 file loaded into the editor's picture (A)\n"

@@ -1,6 +1,6 @@
 #include "canvas/CellLocator.h"
 
-#include "canvas/Whole.h"
+#include "canvas/Arithmetic.h"
 
 namespace canvas {
 

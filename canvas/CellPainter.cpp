@@ -1,6 +1,6 @@
 #include "canvas/CellPainter.h"
 
-#include "canvas/Whole.h"
+#include "canvas/Arithmetic.h"
 #include "core/Rules.h"
 #include "gfx/Bitmap.h"
 

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "canvas/Whole.h"
+#include "canvas/Arithmetic.h"
 
 namespace canvas {
 

@@ -7,8 +7,4 @@ void ColourStore::store(core::Value& v) {
     preview.fire(v);
 }
 
-gfx::Color previewColour(const core::Value& v) {
-    return gfx::resolve(v.toInteger());
-}
-
 }  // namespace colour

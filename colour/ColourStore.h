@@ -2,7 +2,6 @@
 
 #include "core/Link.h"
 #include "core/Value.h"
-#include "gfx/Color.h"
 
 namespace colour {
 
@@ -22,9 +21,5 @@ public:
 private:
     core::Value value_;
 };
-
-// The background a preview shows for a value: its integer conversion, a system colour
-// resolved to its current RGB value.
-gfx::Color previewColour(const core::Value& v);
 
 }  // namespace colour

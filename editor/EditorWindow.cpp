@@ -7,8 +7,6 @@ namespace editor {
 
 namespace {
 
-constexpr const char* kFont = "MS Sans Serif";
-
 core::Source bitmapOf(ui::PaintBox& box) {
     return [&box] { return core::Value::bitmap(&box.bitmap()); };
 }
@@ -30,14 +28,14 @@ void placeButton(ui::Button& b, int left, int top, int width, int height, const 
     b.setBounds(left, top, width, height);
     b.setText(text);
     b.setColour(colour);
-    b.setFont(kFont, 8);
+    b.useControlFont();
     b.setFlat(flat);
 }
 
 void placeField(ui::DigitEdit& field, int top) {
     field.setBounds(570, top, 65, 20);
     field.setColour(gfx::systemColor(gfx::SysColor::Window));
-    field.setFont(kFont, 8);
+    field.useControlFont();
     // The initial text is set as it stands, not validated.
     field.setText("32");
 }
@@ -45,7 +43,7 @@ void placeField(ui::DigitEdit& field, int top) {
 void placeLabel(ui::Label& label, int top, const char* text) {
     label.setBounds(540, top, 11, 17);
     label.setColour(gfx::systemColor(gfx::SysColor::ButtonFace));
-    label.setFont(kFont, 8);
+    label.useControlFont();
     label.setText(text);
 }
 
@@ -67,16 +65,16 @@ EditorWindow::EditorWindow(ui::Form& owner)
     : form_(&owner),
       pencilGlyph_(loadGlyph("BITMAP2")),
       lineGlyph_(loadGlyph("BITMAP3")),
-      pictures_(form_),
+      picturePanel_(form_),
       canvas_(form_),
       yField_(form_, kMaxRows),
       xField_(form_, kMaxColumns),
-      apply_(form_),
+      applyButton_(form_),
       xLabel_(form_),
       yLabel_(form_),
       status_(form_),
       lamp_(form_),
-      colours_(form_),
+      colourPicker_(form_),
       clear_(form_),
       save_(form_),
       load_(form_),
@@ -112,12 +110,12 @@ void EditorWindow::buildControls() {
 
     placeField(yField_, 190);
     placeField(xField_, 160);
-    placeButton(apply_, 533, 220, 135, 20, "Установить разрешение",
+    placeButton(applyButton_, 533, 220, 135, 20, "Установить разрешение",
                 gfx::systemColor(gfx::SysColor::ButtonFace), false);
     placeLabel(xLabel_, 163, "X");
     placeLabel(yLabel_, 192, "Y");
 
-    status_.setFont(kFont, 8);
+    status_.useControlFont();
 
     const gfx::Color face = gfx::systemColor(gfx::SysColor::ButtonFace);
     placeButton(clear_, 10, 460, 60, 20, "Очистить", face, true);
@@ -135,7 +133,7 @@ void EditorWindow::buildControls() {
     describeControls();
     // Set after the controls' own fonts, which it then leaves alone: set first, it would lay out
     // every text control in its bold face, loading that face at start for nothing.
-    form_.setFont(kFont, 12, true);
+    form_.setFont(ui::kControlFontFamily, 12, true);
 
     // Every control must show whole above the status bar.
     form_.fitClientToControls(status_.barHeight() + 2);
@@ -156,12 +154,12 @@ void EditorWindow::describeControls() {
     describe(yField_, "Строки (Y)", "Число строк, от 0 до 220; Enter устанавливает разрешение");
     describe(xLabel_, "X", "Столбцы картинки");
     describe(yLabel_, "Y", "Строки картинки");
-    describe(apply_, "Установить разрешение",
+    describe(applyButton_, "Установить разрешение",
              "Установить разрешение из полей X и Y; картинка очищается");
     describe(status_, "Клетка под мышью", "Столбец и строка клетки под мышью");
     describe(lamp_.lamp(), "Начало линии", "Горит, пока линия ждёт своего конца");
-    describe(pictures_.panel(), "Картинка", "Картинка в настоящую величину");
-    describe(pictures_.paintBox(), "Картинка", "Картинка в настоящую величину");
+    describe(picturePanel_.panel(), "Картинка", "Картинка в настоящую величину");
+    describe(picturePanel_.paintBox(), "Картинка", "Картинка в настоящую величину");
     describe(clear_, "Очистить", "Очистить картинку");
     describe(save_, "Запись", "Записать картинку в файл иконки (Ctrl+S)");
     describe(load_, "Загрузка", "Загрузить файл в левый верхний угол картинки (Ctrl+O)");
@@ -173,16 +171,16 @@ void EditorWindow::joinCommands() {
     openSteps_.output(1).connect(core::bind(*this, &EditorWindow::show));
     openSteps_.output(3).connect(applyResolution_.input());
 
-    applyResolution_.output(1).connect(pictures_.clearPictureIn);
-    applyResolution_.output(2).connect(pictures_.refreshPictureIn);
+    applyResolution_.output(1).connect(picturePanel_.clearPictureIn);
+    applyResolution_.output(2).connect(picturePanel_.refreshPictureIn);
     applyResolution_.output(3).connect(xReader_.input());
     applyResolution_.output(4).connect(yReader_.input());
     applyResolution_.output(5).connect(canvasReset_.input());
 
     xReader_.data.connect(xField_.source());
-    xReader_.output.connect(pictures_.setPictureWidthIn);
+    xReader_.output.connect(picturePanel_.setPictureWidthIn);
     yReader_.data.connect(yField_.source());
-    yReader_.output.connect(pictures_.setPictureHeightIn);
+    yReader_.output.connect(picturePanel_.setPictureHeightIn);
 
     canvasReset_.output(1).connect([this](core::Value&) { canvas_.clear(); });
     canvasReset_.output(2).connect(cellSize_.computeIn);
@@ -190,10 +188,10 @@ void EditorWindow::joinCommands() {
     clearSteps_.output(1).connect([this](core::Value&) { canvas_.clear(); });
     clearSteps_.output(2).connect(applyResolution_.input());
 
-    apply_.clicked.connect(applyResolution_.input());
+    applyButton_.clicked.connect(applyResolution_.input());
     // Return in a field presses "Установить разрешение".
-    xField_.returnPressed.connect([this](core::Value&) { apply_.click(); });
-    yField_.returnPressed.connect([this](core::Value&) { apply_.click(); });
+    xField_.returnPressed.connect([this](core::Value&) { applyButton_.click(); });
+    yField_.returnPressed.connect([this](core::Value&) { applyButton_.click(); });
     clear_.clicked.connect(clearSteps_.input());
     undoButton_.clicked.connect(undo_.undoIn);
     toolImage_.mouseDown.connect(tools_.toggleToolIn);
@@ -238,17 +236,17 @@ void EditorWindow::joinModules() {
             .canvasRefresh = refreshOf(canvas_),
             .columns = xField_.source(),
             .rows = yField_.source(),
-            .picture = pictures_.pictureOut,
-            .refreshPicture = pictures_.refreshPictureIn,
-            .currentColour = colours_.currentColourOut,
-            .setColour = colours_.setColourIn,
+            .picture = picturePanel_.pictureOut,
+            .refreshPicture = picturePanel_.refreshPictureIn,
+            .currentColour = colourPicker_.currentColourOut,
+            .setColour = colourPicker_.setColourIn,
             .showToolGlyph = toolImage_.loadPictureOperation(),
             .toggleLamp = lamp_.toggleLampIn,
             .located = statusFormatter_.input(),
         });
     // The links above paint each cell from exactly these, so the cells can be painted directly.
     redraw_.setShortcut([this](std::int32_t columns, std::int32_t rows, gfx::Color& lastPixel) {
-        return canvas::paintCellsDirectly(&canvas_.bitmap(), &pictures_.bitmap(),
+        return canvas::paintCellsDirectly(&canvas_.bitmap(), &picturePanel_.bitmap(),
                                           cellSize_.cellWidth(), cellSize_.cellHeight(), columns,
                                           rows, lastPixel);
     });
@@ -261,16 +259,16 @@ void EditorWindow::joinFiles() {
     saveDialog_.chosen.connect(saveSteps_.input());
     saveSteps_.output(1).connect(pictureFetcher_.input());
     saveSteps_.output(2).connect(core::bind(iconMaker_, &IconMaker::saveIcon));
-    pictureFetcher_.data.connect(pictures_.pictureOut);
+    pictureFetcher_.data.connect(picturePanel_.pictureOut);
     pictureFetcher_.output.connect(core::bind(iconMaker_, &IconMaker::makeIcon));
     iconMaker_.saveFailed.connect(core::bind(*this, &EditorWindow::showError));
 
     load_.clicked.connect(openDialog_.input());
     openDialog_.chosen.connect(fileReader_.input());
-    fileReader_.target.connect(pictures_.pictureOut);
+    fileReader_.target.connect(picturePanel_.pictureOut);
     fileReader_.refused.connect(core::bind(*this, &EditorWindow::showError));
     fileReader_.loaded.connect(copier_.input());
-    copier_.target.connect(pictures_.pictureOut);
+    copier_.target.connect(picturePanel_.pictureOut);
     copier_.copied.connect(redraw_.redrawIn);
     // A file dropped on the editor goes where the dialog's choice goes.
     form_.acceptFileDrops();

@@ -6,14 +6,14 @@
 #include "canvas/DrawingTools.h"
 #include "canvas/GridLines.h"
 #include "canvas/ImageRedraw.h"
-#include "canvas/LineLamp.h"
-#include "canvas/PicturePanel.h"
 #include "canvas/PixelStore.h"
 #include "canvas/PointPacker.h"
 #include "canvas/PressLatch.h"
 #include "canvas/UndoStore.h"
 #include "canvas/Wiring.h"
-#include "colour/ColourPicker.h"
+#include "canvas/controls/LineLamp.h"
+#include "canvas/controls/PicturePanel.h"
+#include "colour/controls/ColourPicker.h"
 #include "core/Nodes.h"
 #include "core/Ports.h"
 #include "editor/FileNodes.h"
@@ -48,25 +48,24 @@ public:
     // Loads the file as "Загрузка" does once its dialog has chosen it.
     void loadFile(const std::string& path);
     void drawPicture(core::Value& v) { copier_.copy(v); }
-    core::Value picture() const { return pictures_.picture(); }
+    core::Value picture() const { return picturePanel_.picture(); }
     core::EventInput openIn{this, 0, "Open", &EditorWindow::open};
     core::EventInput drawPictureIn{this, 1, "DrawPicture", &EditorWindow::drawPicture};
     core::DataOutput pictureOut{this, 0, "Picture", &EditorWindow::picture};
 
     // For tests and tools that look at the window as the user sees it.
     ui::Form& form() { return form_; }
-    canvas::PicturePanel& picturePanel() { return pictures_; }
+    canvas::PicturePanel& picturePanel() { return picturePanel_; }
     ui::PaintBox& canvas() { return canvas_; }
     ui::DigitEdit& xField() { return xField_; }
     ui::DigitEdit& yField() { return yField_; }
-    ui::Button& applyButton() { return apply_; }
+    ui::Button& applyButton() { return applyButton_; }
     ui::Label& xLabel() { return xLabel_; }
-    ui::Label& yLabel() { return yLabel_; }
     ui::StatusBar& statusBar() { return status_; }
     canvas::CellSize& cellSize() { return cellSize_; }
     canvas::CellLocator& cellLocator() { return locator_; }
     canvas::LineLamp& lineLamp() { return lamp_; }
-    colour::ColourPicker& colourPicker() { return colours_; }
+    colour::ColourPicker& colourPicker() { return colourPicker_; }
     ui::Button& clearButton() { return clear_; }
     ui::Button& saveButton() { return save_; }
     ui::Button& loadButton() { return load_; }
@@ -74,8 +73,6 @@ public:
     canvas::DrawingTools& drawingTools() { return tools_; }
     canvas::ImageRedraw& imageRedraw() { return redraw_; }
     ui::Button& undoButton() { return undoButton_; }
-    canvas::UndoStore& undoStore() { return undo_; }
-    const IconMaker& iconMaker() const { return iconMaker_; }
 
 private:
     void show(core::Value& v);
@@ -97,11 +94,11 @@ private:
     gfx::Bitmap lineGlyph_;
 
     // Controls and hosted modules in the order of creation; destruction runs in reverse.
-    canvas::PicturePanel pictures_;
+    canvas::PicturePanel picturePanel_;
     ui::PaintBox canvas_;
     ui::DigitEdit yField_;
     ui::DigitEdit xField_;
-    ui::Button apply_;
+    ui::Button applyButton_;
     ui::Label xLabel_;
     ui::Label yLabel_;
     canvas::VerticalGridLines verticals_;
@@ -110,7 +107,7 @@ private:
     canvas::CellLocator locator_;
     canvas::LineLamp lamp_;
     canvas::CellPainter painter_;
-    colour::ColourPicker colours_;
+    colour::ColourPicker colourPicker_;
     ui::Button clear_;
     ui::Button save_;
     ui::Button load_;

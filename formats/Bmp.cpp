@@ -187,41 +187,46 @@ bool readRange(Stream& stream, std::uint64_t base, std::uint64_t from, std::uint
     return true;
 }
 
-}  // namespace
+// What the optional 14-byte file header gives: the stated file size and how many bytes lie
+// between the end of the file header and the pixels (0 for both without a header; an offset of
+// 14 reads as "none given" too).
+struct FileHeader {
+    std::uint32_t fileSize = 0;
+    std::int64_t bytesToPixels = 0;
+};
 
-ReadResult ReadBmpFromStream(gfx::Dib& picture, Stream& stream, Window window) {
-    picture.reset();
-    const std::uint64_t start = stream.position();
-    auto fail = [&](ReadError error) {
-        picture.reset();
-        stream.seek(start);
-        return ReadResult{error};
-    };
-
-    std::array<std::uint8_t, kFileHeaderSize> fileHeader{};
-    if (!readExactly(stream, fileHeader.data(), fileHeader.size()))
-        return fail(ReadError::ShortHeader);
-    std::int64_t gap = 0;
-    std::uint32_t limit = 0;
-    if (fileHeader[0] == 'B' && fileHeader[1] == 'M') {
-        ByteReader r(fileHeader);
+bool readFileHeader(Stream& stream, std::uint64_t start, FileHeader& out) {
+    std::array<std::uint8_t, kFileHeaderSize> bytes{};
+    if (!readExactly(stream, bytes.data(), bytes.size()))
+        return false;
+    if (bytes[0] == 'B' && bytes[1] == 'M') {
+        ByteReader r(bytes);
         r.skip(2);
-        limit = r.u32();
+        out.fileSize = r.u32();
         r.skip(4);
-        gap = static_cast<std::int64_t>(r.u32()) - kFileHeaderSize;
+        out.bytesToPixels = static_cast<std::int64_t>(r.u32()) - kFileHeaderSize;
     } else {
         stream.seek(start);
     }
+    return true;
+}
 
+// The 40-byte info header, or the 12-byte one of OS/2 whose colour table has 3-byte entries.
+struct HeaderInfo {
+    gfx::InfoHeader h;
+    std::uint32_t size = 0;
+    std::uint32_t tableEntrySize = 4;
+};
+
+ReadError readInfoHeader(Stream& stream, HeaderInfo& out) {
     std::array<std::uint8_t, 40> info{};
     if (!readExactly(stream, info.data(), 4))
-        return fail(ReadError::ShortHeader);
-    const std::uint32_t headerSize = ByteReader(std::span(info).first(4)).u32();
-    gfx::InfoHeader h;
-    std::uint32_t entrySize = 4;
-    if (headerSize == 40) {
+        return ReadError::ShortHeader;
+    out.size = ByteReader(std::span(info).first(4)).u32();
+    gfx::InfoHeader& h = out.h;
+    if (out.size == 40) {
         if (!readExactly(stream, info.data() + 4, 36))
-            return fail(ReadError::ShortHeader);
+            return ReadError::ShortHeader;
         ByteReader r(info);
         r.skip(4);
         h.width = r.i32();
@@ -234,152 +239,199 @@ ReadResult ReadBmpFromStream(gfx::Dib& picture, Stream& stream, Window window) {
         h.yPelsPerMeter = r.i32();
         h.clrUsed = r.u32();
         h.clrImportant = r.u32();
-    } else if (headerSize == 12) {
+    } else if (out.size == 12) {
         if (!readExactly(stream, info.data() + 4, 8))
-            return fail(ReadError::ShortHeader);
+            return ReadError::ShortHeader;
         ByteReader r(info);
         r.skip(4);
         h.width = r.u16();
         h.height = r.u16();
         h.planes = r.u16();
         h.bitCount = r.u16();
-        entrySize = 3;
+        out.tableEntrySize = 3;
     } else {
-        return fail(ReadError::BadHeaderSize);
+        return ReadError::BadHeaderSize;
     }
+    return ReadError::None;
+}
 
+// How the pixels are stored, from the info header.
+struct Storage {
+    bool sixteen = false;  // 16 bits per pixel counting all planes
+    bool rle = false;
+    bool masks = false;
+    std::uint64_t stride = 0;
+    std::uint64_t rows = 0;
+    std::uint64_t bufferSize = 0;
+};
+
+ReadError checkStorage(const gfx::InfoHeader& h, Storage& out) {
     const std::uint32_t formatBits = static_cast<std::uint32_t>(h.bitCount) * h.planes;
-    const bool sixteen = formatBits == 16;
+    out.sixteen = formatBits == 16;
     const auto compression = static_cast<Compression>(h.compression);
-    if (sixteen && compression != Compression::Rgb && compression != Compression::Bitfields)
-        return fail(ReadError::UnsupportedFormat);
+    if (out.sixteen && compression != Compression::Rgb && compression != Compression::Bitfields)
+        return ReadError::UnsupportedFormat;
     if (h.width <= 0)
-        return fail(ReadError::WidthNotPositive);
+        return ReadError::WidthNotPositive;
     if (h.height == 0)
-        return fail(ReadError::HeightNotPositive);
+        return ReadError::HeightNotPositive;
 
-    const std::uint64_t stride = gfx::rowStride(static_cast<std::uint64_t>(h.width), h.bitCount);
-    const std::uint64_t rows = h.height < 0 ? -static_cast<std::int64_t>(h.height) : h.height;
-    if (stride == 0)
-        return fail(ReadError::NoMemory);
+    out.stride = gfx::rowStride(static_cast<std::uint64_t>(h.width), h.bitCount);
+    out.rows = h.height < 0 ? -static_cast<std::int64_t>(h.height) : h.height;
+    if (out.stride == 0)
+        return ReadError::NoMemory;
 
-    const bool rle = (compression == Compression::Rle8 && h.bitCount == 8) ||
-                     (compression == Compression::Rle4 && h.bitCount == 4);
-    const bool masks =
-        compression == Compression::Bitfields && (h.bitCount == 16 || h.bitCount == 32);
-    if (compression != Compression::Rgb && !rle && !masks)
-        return fail(ReadError::BadCompression);
+    out.rle = (compression == Compression::Rle8 && h.bitCount == 8) ||
+              (compression == Compression::Rle4 && h.bitCount == 4);
+    out.masks = compression == Compression::Bitfields && (h.bitCount == 16 || h.bitCount == 32);
+    if (compression != Compression::Rgb && !out.rle && !out.masks)
+        return ReadError::BadCompression;
 
     // Pixel buffers that do not fit in 32 bits are refused whatever part of them is read.
     const std::uint64_t cap = std::numeric_limits<std::uint32_t>::max();
-    if (stride > cap / rows)
-        return fail(ReadError::TooLarge);
-    const std::uint64_t bufferSize = stride * rows;
+    if (out.stride > cap / out.rows)
+        return ReadError::TooLarge;
+    out.bufferSize = out.stride * out.rows;
+    return ReadError::None;
+}
 
-    // Only the window's part of the rows is held: the first rows from the top, which are the
-    // last stored ones of a bottom-up picture, and the first bytes of each.
+// Only the window's part of the rows is held: the first rows from the top, which are the last
+// stored ones of a bottom-up picture, and the first bytes of each.
+struct HeldPart {
+    gfx::InfoHeader header;
+    int rows = 0;
+    std::uint64_t firstStoredRow = 0;
+    std::uint64_t stride = 0;
+};
+
+ReadError holdWindow(gfx::Dib& picture, Stream& stream, const gfx::InfoHeader& h,
+                     const Storage& storage, Window window, HeldPart& held) {
     const bool bottomUp = h.height > 0;
-    gfx::InfoHeader held = h;
-    held.width = window.clipWidth(h.width);
-    const int heldRows = window.clipHeight(static_cast<long long>(rows));
-    held.height = bottomUp ? heldRows : -heldRows;
-    const std::uint64_t firstRow = bottomUp ? rows - static_cast<std::uint64_t>(heldRows) : 0;
-    const std::uint64_t heldStride =
-        gfx::rowStride(static_cast<std::uint64_t>(held.width), h.bitCount);
-    const std::uint64_t heldPixels = static_cast<std::uint64_t>(held.width) * heldRows;
+    held.header = h;
+    held.header.width = window.clipWidth(h.width);
+    held.rows = window.clipHeight(static_cast<long long>(storage.rows));
+    held.header.height = bottomUp ? held.rows : -held.rows;
+    held.firstStoredRow = bottomUp ? storage.rows - static_cast<std::uint64_t>(held.rows) : 0;
+    held.stride = gfx::rowStride(static_cast<std::uint64_t>(held.header.width), h.bitCount);
+    const std::uint64_t heldPixels = static_cast<std::uint64_t>(held.header.width) * held.rows;
+    const std::uint64_t heldBytes = held.stride * held.rows;
     // Nothing is reserved before the header is checked against what the stream holds: a
     // compressed picture expands at most so far, and an uncompressed one that the file does
     // not hold is zeros past the file's end, which no reader should hold much of.
     if (heldPixels > gfx::Dib::kMaxPixels)
-        return fail(ReadError::TooLarge);
-    if (rle) {
+        return ReadError::TooLarge;
+    if (storage.rle) {
         if (heldPixels > kRlePixelsPerByte * stream.remaining() + kRleFreePixels)
-            return fail(ReadError::TooLarge);
-    } else if (heldStride * heldRows > stream.size() + kUnbackedBytes) {
-        return fail(ReadError::TooLarge);
-    } else if (!window.whole() && heldStride * heldRows > kWindowBytes) {
+            return ReadError::TooLarge;
+    } else if (heldBytes > stream.size() + kUnbackedBytes) {
+        return ReadError::TooLarge;
+    } else if (!window.whole() && heldBytes > kWindowBytes) {
         // A window of a picture the screen can show holds well under this; only bit counts no
         // picture has could ask for more, from a file large enough to back it.
-        return fail(ReadError::TooLarge);
+        return ReadError::TooLarge;
     }
     // Uncompressed rows are written whole below, the bytes the file does not hold as zeros, so
     // only run-length pictures, which leave what their codes skip, are cleared first.
-    if (!picture.create(held, gfx::Dib::kMaxPixelBytes,
-                        rle ? gfx::Dib::Contents::Zeroed : gfx::Dib::Contents::Undefined))
-        return fail(ReadError::NoMemory);
+    if (!picture.create(held.header, gfx::Dib::kMaxPixelBytes,
+                        storage.rle ? gfx::Dib::Contents::Zeroed : gfx::Dib::Contents::Undefined))
+        return ReadError::NoMemory;
+    return ReadError::None;
+}
 
-    std::int64_t t = 0;
+// The colour table's length in bytes (or the 12 bytes of masks), from the header and, when the
+// file header gives one, the distance to the pixels. `bytesToPixels` is then counted from the
+// end of the info header.
+ReadError colourTableLength(const HeaderInfo& info, const Storage& storage,
+                            std::int64_t& bytesToPixels, std::int64_t& tableLength) {
+    const gfx::InfoHeader& h = info.h;
+    tableLength = 0;
     if (h.bitCount <= 8)
-        t = (std::int64_t{1} << h.bitCount) * entrySize;
-    else if (sixteen)
-        t = 12;
+        tableLength = (std::int64_t{1} << h.bitCount) * info.tableEntrySize;
+    else if (storage.sixteen)
+        tableLength = 12;
     // Without a pixel offset to go by, masks are present only for BI_BITFIELDS.
-    if (gap == 0 && (h.bitCount == 16 || h.bitCount == 32))
-        t = masks ? 12 : 0;
-    if (gap != 0) {
-        gap -= headerSize;
-        if (gap < 0)
-            return fail(ReadError::BadOffset);
-        if (t != gap) {
-            if (!sixteen)
-                t = gap;
-            else if (gap == 0)
-                t = 0;
+    if (bytesToPixels == 0 && (h.bitCount == 16 || h.bitCount == 32))
+        tableLength = storage.masks ? 12 : 0;
+    if (bytesToPixels != 0) {
+        bytesToPixels -= info.size;
+        if (bytesToPixels < 0)
+            return ReadError::BadOffset;
+        if (tableLength != bytesToPixels) {
+            if (!storage.sixteen)
+                tableLength = bytesToPixels;
+            else if (bytesToPixels == 0)
+                tableLength = 0;
         }
     }
+    return ReadError::None;
+}
 
-    if (t > 0) {
-        if (t <= gap)
-            gap -= t;
-        std::uint8_t* table = picture.tableBytes();
-        if (entrySize == 4) {
-            const std::size_t stored =
-                static_cast<std::size_t>(std::min<std::int64_t>(t, kTableBytes));
-            if (!readExactly(stream, table, stored) || !skipExactly(stream, t - stored))
-                return fail(ReadError::ShortTable);
-        } else {
-            for (std::int64_t used = 0, slot = 0; used < t; ++slot) {
-                const std::size_t k = static_cast<std::size_t>(std::min<std::int64_t>(3, t - used));
-                std::array<std::uint8_t, 3> entry{};
-                if (!readExactly(stream, entry.data(), k))
-                    return fail(ReadError::ShortTable);
-                if (slot < 256)
-                    std::copy_n(entry.begin(), k, table + slot * 4);
-                used += static_cast<std::int64_t>(k);
-            }
+// Reads the table into the picture (at most 256 entries kept) and skips to the pixels.
+ReadError readColourTable(gfx::Dib& picture, Stream& stream, std::uint32_t entrySize,
+                          std::int64_t tableLength, std::int64_t bytesToPixels) {
+    if (tableLength <= 0)
+        return ReadError::None;
+    if (tableLength <= bytesToPixels)
+        bytesToPixels -= tableLength;
+    std::uint8_t* table = picture.tableBytes();
+    if (entrySize == 4) {
+        const std::size_t stored =
+            static_cast<std::size_t>(std::min<std::int64_t>(tableLength, kTableBytes));
+        if (!readExactly(stream, table, stored) || !skipExactly(stream, tableLength - stored))
+            return ReadError::ShortTable;
+    } else {
+        for (std::int64_t used = 0, slot = 0; used < tableLength; ++slot) {
+            const std::size_t k =
+                static_cast<std::size_t>(std::min<std::int64_t>(3, tableLength - used));
+            std::array<std::uint8_t, 3> entry{};
+            if (!readExactly(stream, entry.data(), k))
+                return ReadError::ShortTable;
+            if (slot < 256)
+                std::copy_n(entry.begin(), k, table + slot * 4);
+            used += static_cast<std::int64_t>(k);
         }
-        if (gap > 0 && !skipExactly(stream, static_cast<std::uint64_t>(gap)))
-            return fail(ReadError::ShortData);
     }
-    if (rle) {
-        std::uint64_t length = stream.remaining();
-        if (h.sizeImage != 0 && h.sizeImage < length)
-            length = h.sizeImage;
-        ChunkedBytes data(stream, length);
-        RleWriter out(picture, h.bitCount, firstRow, rows);
-        decodeRle(out, data, h.bitCount);
-        picture.header().compression = static_cast<std::uint32_t>(Compression::Rgb);
-        return {};
-    }
+    if (bytesToPixels > 0 && !skipExactly(stream, static_cast<std::uint64_t>(bytesToPixels)))
+        return ReadError::ShortData;
+    return ReadError::None;
+}
 
-    std::uint64_t n = bufferSize;
-    if (limit != 0)
-        n = std::min(bufferSize, stream.remaining());
+void readRunLength(gfx::Dib& picture, Stream& stream, const gfx::InfoHeader& h,
+                   const Storage& storage, const HeldPart& held) {
+    std::uint64_t length = stream.remaining();
+    if (h.sizeImage != 0 && h.sizeImage < length)
+        length = h.sizeImage;
+    ChunkedBytes data(stream, length);
+    RleWriter out(picture, h.bitCount, held.firstStoredRow, storage.rows);
+    decodeRle(out, data, h.bitCount);
+    picture.header().compression = static_cast<std::uint32_t>(Compression::Rgb);
+}
+
+ReadError readPixels(gfx::Dib& picture, Stream& stream, std::uint32_t fileSize,
+                     const Storage& storage, const HeldPart& held) {
+    const std::uint64_t stride = storage.stride;
+    const std::uint64_t bufferSize = storage.bufferSize;
+    // The pixel bytes the file holds; with a file size stated, what is left of the stream.
+    std::uint64_t available = bufferSize;
+    if (fileSize != 0)
+        available = std::min(bufferSize, stream.remaining());
     std::uint64_t base = std::min(stream.position(), stream.size());
-    if (n < bufferSize && bufferSize - n <= base) {
+    if (available < bufferSize && bufferSize - available <= base) {
         // A file that ends early is read as if its last buffer-size bytes were the pixels.
-        base -= bufferSize - n;
-        n = bufferSize;
+        base -= bufferSize - available;
+        available = bufferSize;
     }
     // Without a length given, pixel data cut short is refused.
-    if (stream.size() - base < n)
-        return fail(ReadError::ShortData);
+    if (stream.size() - base < available)
+        return ReadError::ShortData;
     // The held rows are consecutive stored rows: one read when they are whole.
     std::uint8_t* pixels = picture.pixels().data();
-    const std::uint64_t from = firstRow * stride;
+    const std::uint64_t from = held.firstStoredRow * stride;
+    const int heldRows = held.rows;
+    const std::uint64_t heldStride = held.stride;
     if (heldStride == stride) {
-        if (!readRange(stream, base, from, stride * heldRows, n, pixels, true))
-            return fail(ReadError::ShortData);
+        if (!readRange(stream, base, from, stride * heldRows, available, pixels, true))
+            return ReadError::ShortData;
     } else if (stride - heldStride <= kRowGap) {
         // Rows close together: whole rows a chunk at a time, fewer reads for a little more data.
         const std::uint64_t perChunk = std::max<std::uint64_t>(1, kRowChunk / stride);
@@ -387,18 +439,64 @@ ReadResult ReadBmpFromStream(gfx::Dib& picture, Stream& stream, Window window) {
             static_cast<std::size_t>(std::min<std::uint64_t>(perChunk, heldRows) * stride));
         for (int y = 0; y < heldRows; y += static_cast<int>(perChunk)) {
             const auto k = static_cast<int>(std::min<std::uint64_t>(perChunk, heldRows - y));
-            if (!readRange(stream, base, from + y * stride, k * stride, n, chunk.data(), true))
-                return fail(ReadError::ShortData);
+            if (!readRange(stream, base, from + y * stride, k * stride, available, chunk.data(),
+                           true))
+                return ReadError::ShortData;
             for (int i = 0; i < k; ++i)
                 std::memcpy(pixels + (y + i) * heldStride, chunk.data() + i * stride, heldStride);
         }
     } else {
         for (int y = 0; y < heldRows; ++y) {
-            if (!readRange(stream, base, from + y * stride, heldStride, n, pixels + y * heldStride,
-                           true))
-                return fail(ReadError::ShortData);
+            if (!readRange(stream, base, from + y * stride, heldStride, available,
+                           pixels + y * heldStride, true))
+                return ReadError::ShortData;
         }
     }
+    return ReadError::None;
+}
+
+}  // namespace
+
+ReadResult ReadBmpFromStream(gfx::Dib& picture, Stream& stream, Window window) {
+    picture.reset();
+    const std::uint64_t start = stream.position();
+    auto fail = [&](ReadError error) {
+        picture.reset();
+        stream.seek(start);
+        return ReadResult{error};
+    };
+
+    FileHeader file;
+    if (!readFileHeader(stream, start, file))
+        return fail(ReadError::ShortHeader);
+    HeaderInfo info;
+    if (const ReadError e = readInfoHeader(stream, info); e != ReadError::None)
+        return fail(e);
+    Storage storage;
+    if (const ReadError e = checkStorage(info.h, storage); e != ReadError::None)
+        return fail(e);
+    HeldPart held;
+    if (const ReadError e = holdWindow(picture, stream, info.h, storage, window, held);
+        e != ReadError::None)
+        return fail(e);
+
+    std::int64_t bytesToPixels = file.bytesToPixels;
+    std::int64_t tableLength = 0;
+    if (const ReadError e = colourTableLength(info, storage, bytesToPixels, tableLength);
+        e != ReadError::None)
+        return fail(e);
+    if (const ReadError e =
+            readColourTable(picture, stream, info.tableEntrySize, tableLength, bytesToPixels);
+        e != ReadError::None)
+        return fail(e);
+
+    if (storage.rle) {
+        readRunLength(picture, stream, info.h, storage, held);
+        return {};
+    }
+    if (const ReadError e = readPixels(picture, stream, file.fileSize, storage, held);
+        e != ReadError::None)
+        return fail(e);
     return {};
 }
 

@@ -10,8 +10,10 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 
 #include "formats/Bmp.h"
+#include "gfx/Bytes.h"
 
 namespace formats {
 
@@ -23,15 +25,6 @@ using gfx::Dib;
 constexpr std::size_t kFileHeaderSize = 6;
 constexpr std::size_t kEntrySize = 16;
 constexpr std::size_t kInfoSize = 40;
-
-void put16(std::uint8_t* p, unsigned v) {
-    p[0] = static_cast<std::uint8_t>(v);
-    p[1] = static_cast<std::uint8_t>(v >> 8);
-}
-void put32(std::uint8_t* p, std::uint32_t v) {
-    put16(p, v & 0xFFFF);
-    put16(p + 2, v >> 16);
-}
 
 bool writeAll(Stream& stream, std::span<const std::uint8_t> bytes) {
     return stream.write(bytes) == bytes.size();
@@ -138,16 +131,6 @@ Palette paletteFor(const Dib* colour, int bits) {
     return p;
 }
 
-unsigned indexAt(const std::uint8_t* row, int x, int bits) {
-    const unsigned bit = static_cast<unsigned>(x) * bits;
-    return (row[bit / 8] >> (8 - bits - bit % 8)) & ((1u << bits) - 1);
-}
-
-void setIndex(std::uint8_t* row, int x, int bits, unsigned value) {
-    const unsigned bit = static_cast<unsigned>(x) * bits;
-    row[bit / 8] = static_cast<std::uint8_t>(row[bit / 8] | (value << (8 - bits - bit % 8)));
-}
-
 // The image's colour table and XOR rows, bottom row first.
 std::vector<std::uint8_t> colourPart(const Dib* colour, const Bitmap& maskScreen, const Layout& l) {
     std::vector<std::uint8_t> out(static_cast<std::size_t>(l.tableBytes + l.xorBytes), 0);
@@ -156,14 +139,15 @@ std::vector<std::uint8_t> colourPart(const Dib* colour, const Bitmap& maskScreen
     if (l.bits <= 8) {
         const Palette p = paletteFor(colour, l.bits);
         for (int i = 0; i < l.colours; ++i)
-            put32(out.data() + i * 4, p.table[i]);
+            gfx::storeLe32(out.data() + i * 4, p.table[i]);
         if (colour == nullptr)
             return out;
         for (int y = 0; y < l.height; ++y) {
             const std::uint8_t* src = colour->rowFromTop(y);
             std::uint8_t* dst = rows + static_cast<std::size_t>(l.height - 1 - y) * stride;
             for (int x = 0; x < l.width; ++x)
-                setIndex(dst, x, l.bits, p.index[indexAt(src, x, colour->bitCount())]);
+                gfx::addPackedIndex(dst, x, l.bits,
+                                    p.index[gfx::packedIndex(src, x, colour->bitCount())]);
         }
         return out;
     }
@@ -176,7 +160,7 @@ std::vector<std::uint8_t> colourPart(const Dib* colour, const Bitmap& maskScreen
             const std::uint32_t w = src[x];
             const unsigned r = (w >> 16) & 0xFF, g = (w >> 8) & 0xFF, b = w & 0xFF;
             if (l.bits == 16) {
-                put16(dst + x * 2, ((r >> 3) << 10) | ((g >> 3) << 5) | (b >> 3));
+                gfx::storeLe16(dst + x * 2, ((r >> 3) << 10) | ((g >> 3) << 5) | (b >> 3));
             } else {
                 std::uint8_t* p = dst + x * (l.bits / 8);
                 p[0] = static_cast<std::uint8_t>(b);
@@ -199,7 +183,7 @@ std::vector<std::uint8_t> maskPart(const Bitmap& maskScreen, const Layout& l) {
         std::uint8_t* dst = out.data() + static_cast<std::size_t>(l.height - 1 - y) * stride;
         for (int x = 0; x < l.width; ++x)
             if (isTransparent(src[x]))
-                setIndex(dst, x, 1, 1);
+                gfx::addPackedIndex(dst, x, 1, 1);
     }
     return out;
 }
@@ -238,8 +222,8 @@ bool SaveIcons2StreamEx(const std::vector<const gfx::Dib*>& pictures, Stream& st
     }
 
     std::array<std::uint8_t, kFileHeaderSize> header{};
-    put16(header.data() + 2, 1);
-    put16(header.data() + 4, static_cast<unsigned>(count));
+    gfx::storeLe16(header.data() + 2, 1);
+    gfx::storeLe16(header.data() + 4, static_cast<unsigned>(count));
     if (!writeAll(stream, header))
         return false;
 
@@ -250,9 +234,9 @@ bool SaveIcons2StreamEx(const std::vector<const gfx::Dib*>& pictures, Stream& st
         entry[1] = static_cast<std::uint8_t>(l.height);
         entry[2] = static_cast<std::uint8_t>(l.bits == 1 ? 2 : l.bits == 4 ? 16 : 0);
         entry[3] = l.bits == 8 ? 1 : 0;
-        put16(entry.data() + 6, l.bits > 8 ? l.bits : 0);
-        put32(entry.data() + 8, static_cast<std::uint32_t>(l.resourceBytes()));
-        put32(entry.data() + 12, static_cast<std::uint32_t>(offset));
+        gfx::storeLe16(entry.data() + 6, l.bits > 8 ? l.bits : 0);
+        gfx::storeLe32(entry.data() + 8, static_cast<std::uint32_t>(l.resourceBytes()));
+        gfx::storeLe32(entry.data() + 12, static_cast<std::uint32_t>(offset));
         offset += l.resourceBytes();
         if (!writeAll(stream, entry))
             return false;
@@ -261,12 +245,13 @@ bool SaveIcons2StreamEx(const std::vector<const gfx::Dib*>& pictures, Stream& st
     for (std::size_t i = 0; i < count; ++i) {
         const Layout& l = layouts[i];
         std::array<std::uint8_t, kInfoSize> info{};
-        put32(info.data(), kInfoSize);
-        put32(info.data() + 4, static_cast<std::uint32_t>(l.width));
-        put32(info.data() + 8, static_cast<std::uint32_t>(2 * l.height));
-        put16(info.data() + 12, 1);
-        put16(info.data() + 14, static_cast<unsigned>(l.bits));
-        put32(info.data() + 20, static_cast<std::uint32_t>(l.xorBytes + l.andBytes + kInfoSize));
+        gfx::storeLe32(info.data(), kInfoSize);
+        gfx::storeLe32(info.data() + 4, static_cast<std::uint32_t>(l.width));
+        gfx::storeLe32(info.data() + 8, static_cast<std::uint32_t>(2 * l.height));
+        gfx::storeLe16(info.data() + 12, 1);
+        gfx::storeLe16(info.data() + 14, static_cast<unsigned>(l.bits));
+        gfx::storeLe32(info.data() + 20,
+                       static_cast<std::uint32_t>(l.xorBytes + l.andBytes + kInfoSize));
         if (!writeAll(stream, info))
             return false;
         const Bitmap maskScreen = pictures[2 * i + 1]->toBitmap();
@@ -468,40 +453,46 @@ WriteResult WriteIconsToFile(std::span<const Icon> icons, const std::string& pat
     return {true, {}};
 }
 
-ReadResult ReadIconFromStream(Icon& icon, Stream& stream) {
-    const int requested = icon.size() != 0 ? icon.size() : Icon::kDefaultSize;
-    icon.clear();
-    const std::uint64_t start = stream.position();
-    auto fail = [&](ReadResult result) {
-        icon.clear();
-        stream.seek(start);
-        return result;
-    };
-    auto readBlock = [&](std::uint8_t* out, std::size_t n) {
-        return stream.read(std::span<std::uint8_t>(out, n)) == n;
-    };
+namespace {
 
+bool readBlock(Stream& stream, std::uint8_t* out, std::size_t n) {
+    return stream.read(std::span<std::uint8_t>(out, n)) == n;
+}
+
+// A directory entry of an icon file.
+struct IconEntry {
+    int width = 0;
+    unsigned colourCount = 0, reserved = 0;
+    std::uint32_t offset = 0;
+};
+
+// The directory: the entry whose width is closest to `requested` (the first of equals) and the
+// bytes the whole file spans, directory and images.
+struct IconDirectory {
+    IconEntry chosen;
+    std::uint64_t fileBytes = 0;
+};
+
+// Entries this far from the asked size or farther are not chosen at all.
+constexpr int kFarthestDistance = 1000;
+
+ReadError readDirectory(Stream& stream, int requested, IconDirectory& out) {
     std::array<std::uint8_t, kFileHeaderSize> header{};
-    if (!readBlock(header.data(), header.size()))
-        return fail({ReadError::ShortHeader});
+    if (!readBlock(stream, header.data(), header.size()))
+        return ReadError::ShortHeader;
     ByteReader h(header);
     const unsigned reserved = h.u16(), type = h.u16(), count = h.u16();
     if (reserved != 0 || (type != 1 && type != 2) || count < 1)
-        return fail({ReadError::BadIconHeader});
+        return ReadError::BadIconHeader;
 
-    struct Entry {
-        int width = 0;
-        unsigned colourCount = 0, reserved = 0;
-        std::uint32_t offset = 0;
-    } chosen;
-    std::uint64_t total = kFileHeaderSize;
-    int best = 1000;
+    out.fileBytes = kFileHeaderSize;
+    std::optional<int> closest;  // distance of the chosen entry's width from `requested`
     for (unsigned i = 0; i < count; ++i) {
         std::array<std::uint8_t, kEntrySize> bytes{};
-        if (!readBlock(bytes.data(), bytes.size()))
-            return fail({ReadError::ShortHeader});
+        if (!readBlock(stream, bytes.data(), bytes.size()))
+            return ReadError::ShortHeader;
         ByteReader e(bytes);
-        Entry entry;
+        IconEntry entry;
         entry.width = e.u8();
         const int height = e.u8();
         entry.colourCount = e.u8();
@@ -511,80 +502,118 @@ ReadResult ReadIconFromStream(Icon& icon, Stream& stream) {
         entry.offset = e.u32();
         // A 256-pixel image (width byte 0) or any other shape makes the whole file unreadable.
         if (entry.width == 0)
-            return fail({ReadError::IconEntry256});
+            return ReadError::IconEntry256;
         if (height != entry.width && height != 2 * entry.width)
-            return fail({ReadError::BadIconEntry});
-        total += resourceBytes + kEntrySize;
-        const int d = std::abs(entry.width - requested);
-        if (d < best) {
-            best = d;
-            chosen = entry;
+            return ReadError::BadIconEntry;
+        out.fileBytes += resourceBytes + kEntrySize;
+        const int distance = std::abs(entry.width - requested);
+        if (distance < kFarthestDistance && (!closest || distance < *closest)) {
+            closest = distance;
+            out.chosen = entry;
         }
     }
-    if (best == 1000)
-        return fail({ReadError::BadIconEntry});
+    return closest ? ReadError::None : ReadError::BadIconEntry;
+}
 
-    stream.seek(start + chosen.offset);
-    const int n = chosen.width;
-    icon.setSize(n);
-    std::array<std::uint8_t, kInfoSize> info{};
-    if (!readBlock(info.data(), info.size()))
-        return fail({ReadError::ShortHeader});
+// The chosen image's info header, its height set to one picture's (the stored one counts the
+// colour and mask parts together); bitCount is the colour part's.
+ReadError readImageHeader(Stream& stream, int side, std::array<std::uint8_t, kInfoSize>& info,
+                          unsigned& bitCount) {
+    if (!readBlock(stream, info.data(), info.size()))
+        return ReadError::ShortHeader;
     constexpr std::uint8_t kPngSignature[] = {0x89, 'P', 'N', 'G'};
     if (std::equal(std::begin(kPngSignature), std::end(kPngSignature), info.begin()))
-        return fail({ReadError::IconPngImage});
+        return ReadError::IconPngImage;
     ByteReader ih(info);
     ih.skip(4);
     const std::int32_t biWidth = ih.i32(), biHeight = ih.i32();
     ih.skip(2);
-    const unsigned bitCount = ih.u16();
-    if (biWidth != n || (biHeight != 2 * n && biHeight != n))
-        return fail({ReadError::BadIconImage});
-    put32(info.data() + 8, static_cast<std::uint32_t>(n));
+    bitCount = ih.u16();
+    if (biWidth != side || (biHeight != 2 * side && biHeight != side))
+        return ReadError::BadIconImage;
+    gfx::storeLe32(info.data() + 8, static_cast<std::uint32_t>(side));
+    return ReadError::None;
+}
 
-    // Each part goes through the BMP reader as a bitmap without a file header.
-    auto readPart = [&](std::span<const std::uint8_t> prefix, std::uint64_t bodyBytes, Dib& out) {
-        if (stream.remaining() < bodyBytes)
-            return ReadResult{ReadError::ShortData};
-        std::vector<std::uint8_t> block;
-        try {
-            block.assign(prefix.begin(), prefix.end());
-            block.resize(prefix.size() + static_cast<std::size_t>(bodyBytes));
-        } catch (const std::bad_alloc&) {
-            return ReadResult{ReadError::NoMemory};
-        }
-        if (!readBlock(block.data() + prefix.size(), static_cast<std::size_t>(bodyBytes)))
-            return ReadResult{ReadError::ShortData};
-        MemoryStream part(std::move(block));
-        const ReadResult r = ReadBmpFromStream(out, part);
-        if (!r)
-            return r;
-        return out.empty() ? ReadResult{ReadError::BadIconImage} : ReadResult{};
-    };
-
-    Dib colour;
-    if (!(chosen.colourCount == 1 && chosen.reserved != 1)) {
-        const std::uint64_t paletteBytes = bitCount <= 8 ? (std::uint64_t{1} << bitCount) * 4 : 0;
-        const std::uint64_t xorBytes = gfx::rowStride(static_cast<std::uint64_t>(n), bitCount) * n;
-        const ReadResult r = readPart(info, paletteBytes + xorBytes, colour);
-        if (!r)
-            return fail(r);
+// One part of the image through the BMP reader, as a bitmap without a file header: `prefix`
+// (its info header and any table entries the file does not hold) and `bodyBytes` from the file.
+ReadResult readPart(Stream& stream, std::span<const std::uint8_t> prefix, std::uint64_t bodyBytes,
+                    Dib& out) {
+    if (stream.remaining() < bodyBytes)
+        return ReadResult{ReadError::ShortData};
+    std::vector<std::uint8_t> block;
+    try {
+        block.assign(prefix.begin(), prefix.end());
+        block.resize(prefix.size() + static_cast<std::size_t>(bodyBytes));
+    } catch (const std::bad_alloc&) {
+        return ReadResult{ReadError::NoMemory};
     }
+    if (!readBlock(stream, block.data() + prefix.size(), static_cast<std::size_t>(bodyBytes)))
+        return ReadResult{ReadError::ShortData};
+    MemoryStream part(std::move(block));
+    const ReadResult r = ReadBmpFromStream(out, part);
+    if (!r)
+        return r;
+    return out.empty() ? ReadResult{ReadError::BadIconImage} : ReadResult{};
+}
 
-    // The mask is always uncompressed 1-bit rows after a black and a white table entry.
+// The colour part: table and XOR rows. An entry with a colour count of 1 and a reserved byte
+// other than 1 has none to read.
+ReadResult readColourPart(Stream& stream, const IconEntry& entry, int side,
+                          std::span<const std::uint8_t> info, unsigned bitCount, Dib& out) {
+    if (entry.colourCount == 1 && entry.reserved != 1)
+        return {};
+    const std::uint64_t paletteBytes = bitCount <= 8 ? (std::uint64_t{1} << bitCount) * 4 : 0;
+    const std::uint64_t xorBytes =
+        gfx::rowStride(static_cast<std::uint64_t>(side), bitCount) * side;
+    return readPart(stream, info, paletteBytes + xorBytes, out);
+}
+
+// The mask is always uncompressed 1-bit rows after a black and a white table entry.
+ReadResult readMaskPart(Stream& stream, int side, std::span<const std::uint8_t> info, Dib& out) {
     std::array<std::uint8_t, kInfoSize + 8> maskPrefix{};
     std::copy(info.begin(), info.end(), maskPrefix.begin());
-    put16(maskPrefix.data() + 14, 1);
-    put32(maskPrefix.data() + 16, 0);
-    put32(maskPrefix.data() + kInfoSize + 4, 0x00FFFFFF);
+    gfx::storeLe16(maskPrefix.data() + 14, 1);
+    gfx::storeLe32(maskPrefix.data() + 16, 0);
+    gfx::storeLe32(maskPrefix.data() + kInfoSize + 4, 0x00FFFFFF);
+    return readPart(stream, maskPrefix, gfx::rowStride(static_cast<std::uint64_t>(side), 1) * side,
+                    out);
+}
+
+}  // namespace
+
+ReadResult ReadIconFromStream(Icon& icon, Stream& stream) {
+    const int requested = icon.size() != 0 ? icon.size() : Icon::kDefaultSize;
+    icon.clear();
+    const std::uint64_t start = stream.position();
+    auto fail = [&](ReadResult result) {
+        icon.clear();
+        stream.seek(start);
+        return result;
+    };
+
+    IconDirectory directory;
+    if (const ReadError e = readDirectory(stream, requested, directory); e != ReadError::None)
+        return fail({e});
+
+    stream.seek(start + directory.chosen.offset);
+    const int side = directory.chosen.width;
+    icon.setSize(side);
+    std::array<std::uint8_t, kInfoSize> info{};
+    unsigned bitCount = 0;
+    if (const ReadError e = readImageHeader(stream, side, info, bitCount); e != ReadError::None)
+        return fail({e});
+
+    Dib colour;
+    if (const ReadResult r = readColourPart(stream, directory.chosen, side, info, bitCount, colour);
+        !r)
+        return fail(r);
     Dib mask;
-    const ReadResult r =
-        readPart(maskPrefix, gfx::rowStride(static_cast<std::uint64_t>(n), 1) * n, mask);
-    if (!r)
+    if (const ReadResult r = readMaskPart(stream, side, info, mask); !r)
         return fail(r);
 
     icon.setPicture(std::move(colour), std::move(mask));
-    stream.seek(start + total);
+    stream.seek(start + directory.fileBytes);
     return {};
 }
 
@@ -619,7 +648,7 @@ Icon IconFromPicture(const gfx::Bitmap& picture, gfx::Color transparent) {
             if ((src[x] & 0xFFFFFF) != t)
                 continue;
             std::fill_n(c + x * 4, 3, 0);
-            setIndex(m, x, 1, 1);
+            gfx::addPackedIndex(m, x, 1, 1);
         }
     }
     icon.setPicture(std::move(colour), std::move(mask));

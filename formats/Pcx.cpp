@@ -162,6 +162,22 @@ private:
         return done;
     }
 
+    // Stores `count` bytes of `value` at `o`: a short run as 16 bytes, whose excess the next
+    // tokens overwrite; false when a longer one does not fit before `outEnd`.
+    static bool storeRun(std::uint8_t* o, const std::uint8_t* outEnd, std::uint8_t value,
+                         std::size_t count) {
+        if (count > 16) {
+            if (count > static_cast<std::size_t>(outEnd - o))
+                return false;
+            std::memset(o, value, count);
+        } else {
+            const std::uint64_t pattern = value * 0x0101010101010101ull;
+            std::memcpy(o, &pattern, 8);
+            std::memcpy(o + 8, &pattern, 8);
+        }
+        return true;
+    }
+
     // Decodes whole tokens while enough input and output are left, without a branch per
     // literal byte: every token stores 16 bytes of its value and advances by its count; what
     // lies past the count is overwritten by the next tokens, or zeroed by decode().
@@ -230,15 +246,8 @@ private:
                 o += literals;
                 const std::size_t count = in[0] & 63;
                 const std::uint8_t value = in[1];
-                if (count > 16) {
-                    if (count > static_cast<std::size_t>(outEnd - o))
-                        break;
-                    std::memset(o, value, count);
-                } else {
-                    const std::uint64_t pattern = value * 0x0101010101010101ull;
-                    std::memcpy(o, &pattern, 8);
-                    std::memcpy(o + 8, &pattern, 8);
-                }
+                if (!storeRun(o, outEnd, value, count))
+                    break;
                 o += count;
                 in += 2;
             }
@@ -248,15 +257,8 @@ private:
             const unsigned run = (b + 0x40) >> 8;  // 1 for a run byte (both top bits set)
             const std::size_t count = 1 + run * ((b & 63) - 1);
             const std::uint8_t value = in[run];
-            if (count > 16) {
-                if (count > static_cast<std::size_t>(outEnd - o))
-                    break;
-                std::memset(o, value, count);
-            } else {
-                const std::uint64_t pattern = value * 0x0101010101010101ull;
-                std::memcpy(o, &pattern, 8);
-                std::memcpy(o + 8, &pattern, 8);
-            }
+            if (!storeRun(o, outEnd, value, count))
+                break;
             o += count;
             in += 1 + run;
         }

@@ -1,5 +1,7 @@
 #include "formats/Stream.h"
 
+#include "gfx/Bytes.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -155,7 +157,7 @@ std::uint16_t ByteReader::u16() {
         position_ = bytes_.size();
         return 0;
     }
-    const std::uint16_t v = bytes_[position_] | (bytes_[position_ + 1] << 8);
+    const std::uint16_t v = gfx::loadLe16(bytes_.data() + position_);
     position_ += 2;
     return v;
 }
@@ -168,8 +170,7 @@ std::uint32_t ByteReader::u32() {
     }
     const std::uint8_t* p = bytes_.data() + position_;
     position_ += 4;
-    return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
-           (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
+    return gfx::loadLe32(p);
 }
 
 void ByteReader::skip(std::size_t n) {

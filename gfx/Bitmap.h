@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "gfx/Bytes.h"
 #include "gfx/Color.h"
 #include "gfx/PixelStorage.h"
 
@@ -29,7 +30,7 @@ public:
 
     // The most pixels a picture holds (1 GiB of them): far beyond anything shown or read, and
     // small enough that no byte count or index computed from the sizes can overflow.
-    static constexpr std::int64_t kMaxPixels = std::int64_t{1} << 28;
+    static constexpr auto kMaxPixels = static_cast<std::int64_t>(kMaxPicturePixels);
 
     // Keeps the pixels inside both sizes (anchored top-left); new pixels get the background.
     // Sizes of 0 or less give an empty picture, and so does a size that cannot be held: more

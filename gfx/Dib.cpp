@@ -1,5 +1,7 @@
 #include "gfx/Dib.h"
 
+#include "gfx/Bytes.h"
+
 #include <algorithm>
 
 #include <bit>
@@ -10,15 +12,6 @@
 namespace gfx {
 
 namespace {
-
-std::uint16_t load16(const std::uint8_t* p) {
-    return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
-}
-
-std::uint32_t load32(const std::uint8_t* p) {
-    return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
-           (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
-}
 
 // One colour field of a 16- or 32-bit pixel, scaled to 8 bits through a table by bit
 // replication (5 bits: v << 3 | v >> 2). Fields wider than 8 bits keep their top 8 bits.
@@ -123,9 +116,7 @@ Color Dib::pixel(int x, int y) const {
     const std::uint8_t* row = rowFromTop(y);
     const int bits = bitCount();
     if (isIndexed(bits)) {
-        const unsigned bit = static_cast<unsigned>(x) * bits;
-        const unsigned index = (row[bit / 8] >> (8 - bits - bit % 8)) & ((1u << bits) - 1);
-        return fromPixel(table_[index]);
+        return fromPixel(table_[packedIndex(row, x, bits)]);
     }
     if (bits == 24) {
         const std::uint8_t* p = row + static_cast<std::size_t>(x) * 3;
@@ -133,8 +124,8 @@ Color Dib::pixel(int x, int y) const {
     }
     if (bits != 16 && bits != 32)
         return -1;
-    const std::uint32_t word = bits == 16 ? load16(row + static_cast<std::size_t>(x) * 2)
-                                          : load32(row + static_cast<std::size_t>(x) * 4);
+    const std::uint32_t word = bits == 16 ? loadLe16(row + static_cast<std::size_t>(x) * 2)
+                                          : loadLe32(row + static_cast<std::size_t>(x) * 4);
     const Masks m = masksOf(*this);
     return rgb(Channel(m.red)(word), Channel(m.green)(word), Channel(m.blue)(word));
 }
@@ -209,7 +200,7 @@ Bitmap Dib::toBitmap(int maxWidth, int maxHeight) const {
             const std::uint8_t* src = rowFromTop(y);
             std::uint32_t* dst = out.row(y);
             for (int x = 0; x < w; ++x, src += 4)
-                dst[x] = load32(src) & 0xFFFFFFu;
+                dst[x] = loadLe32(src) & 0xFFFFFFu;
         }
         return out;
     }
@@ -220,12 +211,12 @@ Bitmap Dib::toBitmap(int maxWidth, int maxHeight) const {
         std::uint32_t* dst = out.row(y);
         if (bits == 16) {
             for (int x = 0; x < w; ++x, src += 2) {
-                const std::uint32_t word = load16(src);
+                const std::uint32_t word = loadLe16(src);
                 dst[x] = blue(word) | (green(word) << 8) | (red(word) << 16);
             }
         } else {
             for (int x = 0; x < w; ++x, src += 4) {
-                const std::uint32_t word = load32(src);
+                const std::uint32_t word = loadLe32(src);
                 dst[x] = blue(word) | (green(word) << 8) | (red(word) << 16);
             }
         }

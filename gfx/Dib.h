@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "gfx/Bitmap.h"
+#include "gfx/Bytes.h"
 #include "gfx/PixelStorage.h"
 
 namespace gfx {
@@ -90,7 +91,7 @@ public:
 
     static constexpr std::uint64_t kMaxPixelBytes = 1ull << 30;
     // So that the screen copy stays within 1 GiB too.
-    static constexpr std::uint64_t kMaxPixels = 1ull << 28;
+    static constexpr std::uint64_t kMaxPixels = kMaxPicturePixels;
 
 private:
     InfoHeader header_;

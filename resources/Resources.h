@@ -1,8 +1,7 @@
 #pragma once
 
 // The program's own pictures, compiled in: "BITMAP1", "BITMAP2" (pencil glyph) and "BITMAP3" (line
-// tool glyph) as 32-bit BMP files; "LUMO16", "LUMO32", "LUMO48" and "LUMO256", the program icon, as
-// PNG files.
+// tool glyph) as 32-bit BMP files; "LUMO16", "LUMO32" and "LUMO48", the program icon, as PNG files.
 
 #include <cstdint>
 #include <span>

@@ -1,12 +1,13 @@
 #include "testing/HostileFiles.h"
 
 #include <algorithm>
-#include <cstdio>  // jpeglib.h needs FILE and size_t declared first
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
-#include <jpeglib.h>
 #include <zlib.h>
+
+#include "testing/JpegEncode.h"
 
 namespace hostile {
 
@@ -74,58 +75,24 @@ Bytes pcxHeader(int width, int height, int bits, int planes, int bytesPerLine) {
     return b;
 }
 
-struct Jpeg {
-    bool progressive = false;
-    bool grey = false;
-};
-
-// Encoded in memory with libjpeg, quality 90.
-template <typename Fill>
-Bytes encodeJpeg(int width, int height, Jpeg how, Fill&& fill) {
-    jpeg_compress_struct cinfo;
-    jpeg_error_mgr err;
-    cinfo.err = jpeg_std_error(&err);
-    jpeg_create_compress(&cinfo);
-    unsigned char* data = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&cinfo, &data, &size);
-    cinfo.image_width = static_cast<JDIMENSION>(width);
-    cinfo.image_height = static_cast<JDIMENSION>(height);
-    cinfo.input_components = 3;
-    cinfo.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&cinfo);
-    jpeg_set_quality(&cinfo, 90, TRUE);
-    if (how.grey)
-        jpeg_set_colorspace(&cinfo, JCS_GRAYSCALE);
-    if (how.progressive)
-        jpeg_simple_progression(&cinfo);
-    jpeg_start_compress(&cinfo, TRUE);
-    std::vector<JSAMPLE> row(static_cast<std::size_t>(width) * 3);
-    while (cinfo.next_scanline < cinfo.image_height) {
-        fill(static_cast<int>(cinfo.next_scanline), row.data());
-        JSAMPROW rows[1] = {row.data()};
-        jpeg_write_scanlines(&cinfo, rows, 1);
-    }
-    jpeg_finish_compress(&cinfo);
-    jpeg_destroy_compress(&cinfo);
-    Bytes out(data, data + size);
-    std::free(data);
-    return out;
-}
+using Jpeg = JpegOptions;
 
 Bytes photo(int width, int height, Jpeg how = {}) {
-    return encodeJpeg(width, height, how, [width](int y, JSAMPLE* row) {
-        for (int x = 0; x < width; ++x) {
-            row[3 * x] = static_cast<JSAMPLE>(x * 3 + y);
-            row[3 * x + 1] = static_cast<JSAMPLE>((x ^ y) * 5);
-            row[3 * x + 2] = static_cast<JSAMPLE>(y * 2 - x);
-        }
-    });
+    return encodeJpeg(
+        width, height,
+        [width](int y, JSAMPLE* row) {
+            for (int x = 0; x < width; ++x) {
+                row[3 * x] = static_cast<JSAMPLE>(x * 3 + y);
+                row[3 * x + 1] = static_cast<JSAMPLE>((x ^ y) * 5);
+                row[3 * x + 2] = static_cast<JSAMPLE>(y * 2 - x);
+            }
+        },
+        how);
 }
 
 Bytes blank(int width, int height, Jpeg how = {}) {
-    return encodeJpeg(width, height, how,
-                      [width](int, JSAMPLE* row) { std::memset(row, 128, width * 3); });
+    return encodeJpeg(
+        width, height, [width](int, JSAMPLE* row) { std::memset(row, 128, width * 3); }, how);
 }
 
 // Offsets of the markers 0xFF `code`; entropy-coded data stuffs its 0xFF bytes, so the hits

@@ -1,7 +1,8 @@
 #!/bin/sh
 # Checks the include rules of the layer table in DESIGN.md over the whole tree: a file includes
 # headers of its own folder and of the layers its layer may use, never one above it; no header
-# climbs out of its folder with ".."; no Qt header below ui/. Prints every breach and fails if
+# climbs out of its folder with ".."; no Qt header below ui/, and ui/internal/ (the headers
+# that show Qt types) only inside ui/. Prints every breach and fails if
 # there is one. The build enforces the same arrows through the include roots of the libraries;
 # this check also covers the tests and says which arrow a breach takes.
 #
@@ -17,16 +18,13 @@ else
 fi
 files=$(echo "$files" | grep -v '^tests/data/' || true)
 
-# The parts of canvas/ and colour/ that host controls of their own; the rest is Qt-free logic.
-controls="canvas/PicturePanel canvas/LineLamp colour/ColourPicker"
-
-# The layer of a file: its folder, with the control parts of canvas/ and colour/ apart.
+# The layer of a file or include: its folder; the controls/ subfolder of canvas/ and colour/,
+# the parts that host controls of their own, is a layer of its own above ui/.
 layer_of() {
-    stem=${1%.*}
-    for c in $controls; do
-        [ "$stem" = "$c" ] && { echo "${1%%/*}-controls"; return; }
-    done
-    echo "${1%%/*}"
+    case $1 in
+    */controls/*) echo "${1%%/*}-controls" ;;
+    *) echo "${1%%/*}" ;;
+    esac
 }
 
 # What a layer may include besides itself: the arrows of the layer table.
@@ -38,7 +36,7 @@ uses() {
     canvas | colour) echo "gfx core" ;;
     canvas-controls) echo "canvas ui gfx core" ;;
     colour-controls) echo "colour ui gfx core" ;;
-    editor) echo "canvas colour formats ui gfx core resources" ;;
+    editor) echo "canvas-controls colour-controls canvas colour formats ui gfx core resources" ;;
     app) echo "editor ui core" ;;
     fuzz) echo "formats gfx core testing" ;;
     testing) echo "formats gfx core" ;;
@@ -68,7 +66,6 @@ for file in $files; do
     esac
     allowed=$(uses "$layer")
     [ "$allowed" = "-" ] && continue
-    own=${layer%-controls}
 
     # Each breach is told on stderr and counted as one line on stdout.
     breaches=$(grep -n '^[[:space:]]*#[[:space:]]*include' "$file" | while IFS= read -r line; do
@@ -85,7 +82,7 @@ for file in $files; do
         case $line in
         *'<Q'*)
             for q in $qt_free; do
-                if [ "$own" = "$q" ]; then
+                if [ "$layer" = "$q" ]; then
                     echo "$where: $q must build without Qt but includes <$target>" >&2
                     echo x
                 fi
@@ -96,8 +93,21 @@ for file in $files; do
         esac
         # A name without a folder is a header beside the file.
         case $target in */*) ;; *) continue ;; esac
-        to=${target%%/*}
-        case " $own $allowed $extra " in
+        # ui/internal/ shows Qt types; only ui/ and its tests may see them.
+        case $target in
+        ui/internal/*)
+            case $layer in
+            ui) ;;
+            *)
+                echo "$where: $layer may not include \"$target\" (inside ui/ only)" >&2
+                echo x
+                ;;
+            esac
+            continue
+            ;;
+        esac
+        to=$(layer_of "$target")
+        case " $layer $allowed $extra " in
         *" $to "*) ;;
         *" ${target%/*} "*) ;;
         *)

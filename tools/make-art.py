@@ -314,9 +314,6 @@ def main():
     icons = {size: draw_icon(size) for size in (16, 32, 48, 256)}
     for size, img in icons.items():
         img.save(OUT / f"lumo-{size}.png", optimize=False, compress_level=9)
-    big = icons[256]
-    big.save(OUT / "lumo.ico", format="ICO", sizes=[(s, s) for s in (16, 32, 48, 256)],
-             append_images=[icons[16], icons[32], icons[48]])
 
     pencil_img = pencil_glyph()
     write_bmp(OUT / "bitmap1.bmp", pencil_img)

@@ -14,7 +14,8 @@
 
 #include "gfx/Color.h"
 #include "ui/Control.h"
-#include "ui/QtColour.h"
+#include "ui/internal/Font.h"
+#include "ui/internal/QtBridge.h"
 
 namespace ui {
 

@@ -5,7 +5,7 @@
 namespace ui {
 
 Button::Button(Control& parent) : Control(new QPushButton(hostOf(parent))) {
-    auto* button = static_cast<QPushButton*>(widget());
+    auto* button = widgetAs<QPushButton>();
     button->setAutoDefault(false);
     button->setDefault(false);
     QObject::connect(button, &QPushButton::clicked, button, [this] {
@@ -15,19 +15,19 @@ Button::Button(Control& parent) : Control(new QPushButton(hostOf(parent))) {
 }
 
 void Button::setText(const std::string& text) {
-    static_cast<QPushButton*>(widget())->setText(QString::fromStdString(text));
+    widgetAs<QPushButton>()->setText(QString::fromStdString(text));
 }
 
 std::string Button::text() const {
-    return static_cast<QPushButton*>(widget())->text().toStdString();
+    return widgetAs<QPushButton>()->text().toStdString();
 }
 
 void Button::setFlat(bool flat) {
-    static_cast<QPushButton*>(widget())->setFlat(flat);
+    widgetAs<QPushButton>()->setFlat(flat);
 }
 
 void Button::click() {
-    static_cast<QPushButton*>(widget())->click();
+    widgetAs<QPushButton>()->click();
 }
 
 }  // namespace ui

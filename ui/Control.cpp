@@ -8,7 +8,8 @@
 #include <QScreen>
 #include <QWidget>
 
-#include "ui/QtColour.h"
+#include "ui/internal/Font.h"
+#include "ui/internal/QtBridge.h"
 
 namespace ui {
 

@@ -37,6 +37,8 @@ public:
     bool visible() const;
     // "MS Sans Serif" is asked for by name; the font system substitutes what it has.
     void setFont(const std::string& family, int points, bool bold = false);
+    // The font every control uses unless told otherwise (kControlFontFamily, kControlFontPoints).
+    void useControlFont() { setFont(kControlFontFamily, kControlFontPoints); }
     // What assistive technology announces for the control, and the tip shown under the mouse.
     void setAccessibleName(const std::string& name);
     std::string accessibleName() const;
@@ -48,6 +50,12 @@ public:
 
 protected:
     explicit Control(QWidget* widget);
+    // The widget as the Qt class the control made it, for the control's own code (which sees
+    // that class; the headers here do not).
+    template <class W>
+    W* widgetAs() const {
+        return static_cast<W*>(widget());
+    }
     // How the control shows a new colour: by default through its palette. Controls that paint
     // their background themselves only repaint, which is far cheaper when the colour changes
     // often (the preview during a redraw).

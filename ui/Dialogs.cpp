@@ -13,7 +13,7 @@
 
 #include "ui/Control.h"
 #include "ui/Form.h"
-#include "ui/QtColour.h"
+#include "ui/internal/QtBridge.h"
 
 namespace ui {
 

@@ -25,7 +25,7 @@ private:
 
 DigitEdit::DigitEdit(Control& parent, int limit)
     : Control(new QLineEdit(hostOf(parent))), limit_(limit) {
-    auto* edit = static_cast<QLineEdit*>(widget());
+    auto* edit = widgetAs<QLineEdit>();
     edit->setAlignment(Qt::AlignLeft);
     edit->setFrame(true);
     edit->setValidator(new DigitValidator(limit, edit));
@@ -47,15 +47,15 @@ bool DigitEdit::acceptable(const std::string& text, int limit) {
 }
 
 void DigitEdit::setText(const std::string& text) {
-    static_cast<QLineEdit*>(widget())->setText(QString::fromStdString(text));
+    widgetAs<QLineEdit>()->setText(QString::fromStdString(text));
 }
 
 std::string DigitEdit::text() const {
-    return static_cast<QLineEdit*>(widget())->text().toStdString();
+    return widgetAs<QLineEdit>()->text().toStdString();
 }
 
 int DigitEdit::caret() const {
-    return static_cast<QLineEdit*>(widget())->cursorPosition();
+    return widgetAs<QLineEdit>()->cursorPosition();
 }
 
 core::Value DigitEdit::read() {

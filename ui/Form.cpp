@@ -18,7 +18,7 @@
 #include <xcb/xcb.h>
 #endif
 
-#include "ui/Icons.h"
+#include "ui/internal/Icons.h"
 
 namespace ui {
 
@@ -202,10 +202,6 @@ void Form::activate() {
     QApplication::setActiveWindow(widget());
 }
 
-bool Form::isActive() const {
-    return widget()->isActiveWindow();
-}
-
 Form* Form::activeForm() {
     QWidget* active = QApplication::activeWindow();
     for (Form* f : allForms())
@@ -232,7 +228,7 @@ bool Form::closeRequested() {
 
 void Form::addShortcut(const std::string& keys, std::function<void()> action) {
     const QKeySequence sequence(QString::fromStdString(keys));
-    static_cast<FormWidget*>(widget())->shortcuts.push_back(sequence);
+    widgetAs<FormWidget>()->shortcuts.push_back(sequence);
     keepShortcuts();
     auto* shortcut = new QShortcut(sequence, widget());
     shortcut->setContext(Qt::WindowShortcut);

@@ -33,7 +33,6 @@ public:
     void hide();
     // Brings the form to the front and gives it the keyboard focus.
     void activate();
-    bool isActive() const;
     // The form of this program that is active now, if any.
     static Form* activeForm();
 

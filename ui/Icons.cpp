@@ -1,4 +1,4 @@
-#include "ui/Icons.h"
+#include "ui/internal/Icons.h"
 
 #include <png.h>
 

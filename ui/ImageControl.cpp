@@ -4,8 +4,8 @@
 #include <QPainter>
 #include <QWidget>
 
-#include "ui/Mouse.h"
-#include "ui/QtColour.h"
+#include "ui/internal/Mouse.h"
+#include "ui/internal/QtBridge.h"
 
 namespace ui {
 

@@ -5,17 +5,17 @@
 namespace ui {
 
 Label::Label(Control& parent) : Control(new QLabel(hostOf(parent))) {
-    static_cast<QLabel*>(widget())->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    widgetAs<QLabel>()->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 }
 
 void Label::setText(const std::string& text) {
-    auto* label = static_cast<QLabel*>(widget());
+    auto* label = widgetAs<QLabel>();
     label->setText(QString::fromStdString(text));
     label->adjustSize();
 }
 
 std::string Label::text() const {
-    return static_cast<QLabel*>(widget())->text().toStdString();
+    return widgetAs<QLabel>()->text().toStdString();
 }
 
 }  // namespace ui

@@ -3,7 +3,7 @@
 #include <QPainter>
 #include <QWidget>
 
-#include "ui/QtColour.h"
+#include "ui/internal/QtBridge.h"
 
 namespace ui {
 

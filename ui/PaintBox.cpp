@@ -7,9 +7,9 @@
 #include <cmath>
 #include <vector>
 
-#include "ui/Mouse.h"
-#include "ui/QtColour.h"
 #include "ui/ScaleMap.h"
+#include "ui/internal/Mouse.h"
+#include "ui/internal/QtBridge.h"
 
 namespace ui {
 

@@ -19,8 +19,6 @@ public:
     void setBorder(int width) { border_ = width; }
     // Drawn on one line, left-aligned and vertically centred.
     void setCaption(const std::string& caption);
-    bool bevel() const { return bevel_; }
-    int border() const { return border_; }
     const std::string& caption() const { return caption_; }
 
     // Fired on a press of the left, right or middle button with its number (0, 1, 2); other

@@ -11,7 +11,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "ui/QtColour.h"
+#include "ui/internal/QtBridge.h"
 
 namespace ui {
 
@@ -134,12 +134,12 @@ private:
 ScrollBar::ScrollBar(Control& parent) : Control(new ScrollBarWidget(*this, hostOf(parent))) {}
 
 int ScrollBar::position() const {
-    return static_cast<QScrollBar*>(widget())->value();
+    return widgetAs<QScrollBar>()->value();
 }
 
 void ScrollBar::setPositionSilently(int position) {
     silent_ = true;
-    static_cast<QScrollBar*>(widget())->setValue(std::clamp(position, 0, 255));
+    widgetAs<QScrollBar>()->setValue(std::clamp(position, 0, 255));
     silent_ = false;
 }
 
@@ -147,7 +147,7 @@ void ScrollBar::setTrackColour(gfx::Color c) {
     // A style sheet is the one portable way to colour the track; it then has to describe the
     // arrows and the thumb too; the arrow triangles are painted by the widget.
     const QString face = toQColor(gfx::systemColor(gfx::SysColor::ButtonFace)).name();
-    static_cast<ScrollBarWidget*>(widget())->setSheet(
+    widgetAs<ScrollBarWidget>()->setSheet(
         QStringLiteral(
             "QScrollBar:horizontal { background: %1; height: 10px; margin: 0 10px 0 10px;"
             " border: none; }"

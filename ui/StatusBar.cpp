@@ -166,7 +166,7 @@ struct StatusBar::Impl {
 };
 
 StatusBar::StatusBar(Control& form) : Control(new QStatusBar(hostOf(form))) {
-    auto* bar = static_cast<QStatusBar*>(widget());
+    auto* bar = widgetAs<QStatusBar>();
     bar->setSizeGripEnabled(true);
     auto* field = new StatusField(bar);
     field->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);

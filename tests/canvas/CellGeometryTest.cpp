@@ -4,7 +4,7 @@
 #include "canvas/PointPacker.h"
 #include "core/Point.h"
 
-namespace canvas::testing {
+namespace canvas::fakes {
 namespace {
 
 using core::Value;
@@ -222,4 +222,4 @@ TEST_F(CanvasTest, PointPackerReadsTheLocatorsRealCell) {
 }
 
 }  // namespace
-}  // namespace canvas::testing
+}  // namespace canvas::fakes

@@ -5,7 +5,7 @@
 #include "canvas/CellPainter.h"
 #include "canvas/PixelStore.h"
 
-namespace canvas::testing {
+namespace canvas::fakes {
 namespace {
 
 using core::Value;
@@ -206,4 +206,4 @@ TEST_F(PixelStoreTest, SystemColourIsStoredAsItsCurrentRgb) {
 }
 
 }  // namespace
-}  // namespace canvas::testing
+}  // namespace canvas::fakes

@@ -3,7 +3,7 @@
 #include "canvas/PressLatch.h"
 #include "core/Point.h"
 
-namespace canvas::testing {
+namespace canvas::fakes {
 namespace {
 
 using core::Value;
@@ -215,4 +215,4 @@ TEST_F(CanvasTest, PressLatchTogglesClearsAndResends) {
 }
 
 }  // namespace
-}  // namespace canvas::testing
+}  // namespace canvas::fakes

@@ -20,11 +20,11 @@ inline void PrintTo(const Value& v, std::ostream* os) {
 }
 }  // namespace core
 
-namespace canvas::testing {
+namespace canvas::fakes {
 
 // Module tests run with event delivery on, as after the program's start step, and with the
 // classic system colours.
-class CanvasTest : public ::testing::Test {
+class CanvasTest : public testing::Test {
 protected:
     CanvasTest() { gfx::resetSysColors(); }
     ~CanvasTest() override { gfx::resetSysColors(); }
@@ -88,4 +88,4 @@ inline int countNot(const gfx::Bitmap& b, gfx::Color background) {
     return n;
 }
 
-}  // namespace canvas::testing
+}  // namespace canvas::fakes

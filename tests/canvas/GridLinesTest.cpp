@@ -3,7 +3,7 @@
 #include "Fakes.h"
 #include "canvas/GridLines.h"
 
-namespace canvas::testing {
+namespace canvas::fakes {
 namespace {
 
 using core::Value;
@@ -148,4 +148,4 @@ TEST_F(GridLinesTest, PenColourIsTheTooltipTextColourWhenDrawn) {
 }
 
 }  // namespace
-}  // namespace canvas::testing
+}  // namespace canvas::fakes

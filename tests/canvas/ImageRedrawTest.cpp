@@ -1,7 +1,7 @@
 #include "Fakes.h"
 #include "canvas/ImageRedraw.h"
 
-namespace canvas::testing {
+namespace canvas::fakes {
 namespace {
 
 using core::Value;
@@ -142,4 +142,4 @@ TEST_F(ImageRedrawTest, RowsAreReadAgainForEveryColumn) {
 }
 
 }  // namespace
-}  // namespace canvas::testing
+}  // namespace canvas::fakes

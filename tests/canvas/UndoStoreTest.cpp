@@ -1,7 +1,7 @@
 #include "Fakes.h"
 #include "canvas/UndoStore.h"
 
-namespace canvas::testing {
+namespace canvas::fakes {
 namespace {
 
 using core::Value;
@@ -109,4 +109,4 @@ TEST_F(UndoStoreTest, EmptyPictureOrBackupCopiesNothing) {
 }
 
 }  // namespace
-}  // namespace canvas::testing
+}  // namespace canvas::fakes

@@ -12,7 +12,7 @@
 #include "canvas/Wiring.h"
 #include "core/Nodes.h"
 
-namespace canvas::testing {
+namespace canvas::fakes {
 namespace {
 
 using core::Value;
@@ -276,4 +276,4 @@ TEST_F(WiringTest, UndoAfterGrowingThePictureRestoresTheOldTopLeft) {
 }
 
 }  // namespace
-}  // namespace canvas::testing
+}  // namespace canvas::fakes

@@ -40,14 +40,6 @@ TEST(ColourStore, KeepsACopyThenShowsTheSameValue) {
     EXPECT_EQ(store.current(), Value::text("not a colour"));
 }
 
-TEST(ColourStore, PreviewColourIsTheIntegerWithSystemColoursResolved) {
-    EXPECT_EQ(previewColour(Value()), 0);
-    EXPECT_EQ(previewColour(Value::text("not a colour")), 0);
-    EXPECT_EQ(previewColour(Value::text("65280")), 65280);
-    EXPECT_EQ(previewColour(Value::integer(gfx::systemColor(gfx::SysColor::ButtonFace))),
-              gfx::rgb(212, 208, 200));
-}
-
 TEST(SpectrumReader, PicksInsideAndReusesTheLastPickOutside) {
     core::DeliveryScope delivery{true};
     gfx::Bitmap picture(4, 3, gfx::kWhite);
@@ -208,7 +200,6 @@ TEST_F(PickerTest, SetColourStoresAsItArrivesAndLeavesTheBars) {
     setColour(Value::text("not a colour"));
     EXPECT_EQ(current(), Value::text("not a colour"));
     EXPECT_EQ(shown.back(), Value::text("not a colour"));
-    EXPECT_EQ(previewColour(shown.back()), 0);
 }
 
 TEST_F(PickerTest, MovingABarReplacesASetColourWithTheBarsColour) {

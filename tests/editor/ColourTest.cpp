@@ -35,6 +35,23 @@ TEST_F(Colours, StartUnsetWithTheBarsAtZero) {
     EXPECT_EQ(bars(), (std::vector<int>{0, 0, 0}));
 }
 
+TEST_F(Colours, ThePreviewShowsTheIntegerWithSystemColoursResolved) {
+    const auto previewOf = [&](core::Value v) {
+        picker().setColour(v);
+        return picker().preview().colour();
+    };
+    EXPECT_EQ(previewOf(core::Value::integer(gfx::rgb(1, 2, 3))), gfx::rgb(1, 2, 3));
+    EXPECT_EQ(previewOf(core::Value()), 0);
+    EXPECT_EQ(previewOf(core::Value::integer(gfx::rgb(1, 2, 3))), gfx::rgb(1, 2, 3));
+    EXPECT_EQ(previewOf(core::Value::text("not a colour")), 0);
+    EXPECT_EQ(previewOf(core::Value::text("65280")), 65280);
+    // A system colour shows as what it stands for in the running theme.
+    const gfx::Color buttonFace = gfx::sysColorValue(static_cast<int>(gfx::SysColor::ButtonFace));
+    ASSERT_FALSE(gfx::isSystemColor(buttonFace));
+    EXPECT_EQ(previewOf(core::Value::integer(gfx::systemColor(gfx::SysColor::ButtonFace))),
+              buttonFace);
+}
+
 TEST_F(Colours, TheSpectrumPicksTheColourUnderTheMouse) {
     struct Case {
         int px, py;

@@ -7,9 +7,9 @@
 #include <fstream>
 #include <iterator>
 #include <optional>
-#include <random>
 #include <string>
 #include <vector>
+#include "tests/support/TempDir.h"
 
 #include "tests/editor/EditorFixture.h"
 #include "ui/Dialogs.h"
@@ -45,9 +45,6 @@ gfx::Color referencePixel(const QImage& ref, int x, int y) {
 class Files : public EditorTest {
 protected:
     Files() {
-        std::random_device rd;
-        dir_ = fs::temp_directory_path() / ("vepron-files-" + std::to_string(rd()));
-        fs::create_directories(dir_);
         ui::setFileDialogAnswerer([this](const ui::FileDialogSettings& s) {
             asked_.push_back(s);
             return answer_;
@@ -61,8 +58,6 @@ protected:
     ~Files() override {
         ui::setFileDialogAnswerer(nullptr);
         ui::setMessageObserver(nullptr);
-        std::error_code ignored;
-        fs::remove_all(dir_, ignored);
     }
 
     fs::path save(const std::string& name) {
@@ -103,7 +98,8 @@ protected:
                 picture().setPixel(x, y, c);
     }
 
-    fs::path dir_;
+    testing_support::TempDir folder_;
+    const fs::path dir_ = folder_.path();
     std::optional<std::string> answer_;
     std::vector<ui::FileDialogSettings> asked_;
     std::vector<std::string> errors_;

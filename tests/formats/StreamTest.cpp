@@ -5,21 +5,12 @@
 #include <filesystem>
 #include <fstream>
 
-#include <unistd.h>
+#include "tests/support/TempDir.h"
 
 namespace formats {
 namespace {
 
 namespace fs = std::filesystem;
-
-fs::path tempDir() {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    fs::path dir =
-        fs::temp_directory_path() / ("vepron-" + std::string(info->test_suite_name()) + "-" +
-                                     info->name() + "-" + std::to_string(::getpid()));
-    fs::create_directories(dir);
-    return dir;
-}
 
 TEST(ByteReader, ReadsLittleEndianAndGivesZeroPastTheEnd) {
     const std::uint8_t bytes[] = {0x01, 0x34, 0x12, 0x78, 0x56, 0x34, 0x12, 0xFF, 0xEE};
@@ -61,7 +52,8 @@ TEST(MemoryStream, ReadsWritesAndSeeksPastTheEnd) {
 }
 
 TEST(FileStream, WritesReadsAndMeasuresAFile) {
-    const fs::path dir = tempDir();
+    const testing_support::TempDir folder;
+    const fs::path& dir = folder.path();
     const std::string path = (dir / "f.bin").string();
     {
         FileStream f(path, FileStream::Mode::Write);
@@ -86,11 +78,11 @@ TEST(FileStream, WritesReadsAndMeasuresAFile) {
     std::vector<std::uint8_t> all;
     EXPECT_TRUE(readWholeFile(path, all));
     EXPECT_EQ(all, (std::vector<std::uint8_t>{5, 6, 7, 8}));
-    fs::remove_all(dir);
 }
 
 TEST(FileStream, MissingFilesAndFoldersAreEmptyStreams) {
-    const fs::path dir = tempDir();
+    const testing_support::TempDir folder;
+    const fs::path& dir = folder.path();
     for (const fs::path& p : {dir / "missing.bmp", dir}) {
         FileStream f(p.string(), FileStream::Mode::Read);
         EXPECT_FALSE(f.ok());
@@ -101,7 +93,6 @@ TEST(FileStream, MissingFilesAndFoldersAreEmptyStreams) {
         EXPECT_FALSE(readWholeFile(p.string(), all));
         EXPECT_TRUE(all.empty());
     }
-    fs::remove_all(dir);
 }
 
 }  // namespace

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 #include <png.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -24,24 +23,6 @@ std::set<std::string> dataFiles(std::initializer_list<std::string_view> extensio
                 files.insert(std::filesystem::relative(entry.path(), dataDir()).string());
     }
     return files;
-}
-
-TempDir::TempDir() {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = "vepron-formats-" + std::to_string(::getpid());
-    if (info != nullptr)
-        name += std::string("-") + info->test_suite_name() + "-" + info->name();
-    for (char& c : name)
-        if (c == '/')
-            c = '_';
-    path_ = std::filesystem::temp_directory_path() / name;
-    std::filesystem::remove_all(path_);
-    std::filesystem::create_directories(path_);
-}
-
-TempDir::~TempDir() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
 }
 
 bool readPng(const std::filesystem::path& path, Rgba& out) {

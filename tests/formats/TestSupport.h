@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "gfx/Bitmap.h"
+#include "tests/support/TempDir.h"
 
 namespace formats::test {
 
@@ -19,19 +20,7 @@ std::filesystem::path dataDir();
 // to that folder; a table test checks that its rows name exactly these.
 std::set<std::string> dataFiles(std::initializer_list<std::string_view> extensions);
 
-// A fresh folder under the system's temporary folder, named after the running test; removed
-// by the destructor.
-class TempDir {
-public:
-    TempDir();
-    ~TempDir();
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
+using testing_support::TempDir;
 
 // An 8-bit RGBA picture, rows top-down.
 struct Rgba {

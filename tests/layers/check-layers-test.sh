@@ -39,19 +39,28 @@ formats/Pcx.cpp|#include "gfx/Dib.h"|ok
 formats/Pcx.cpp|#include <QWidget>|formats must build without Qt
 colour/ColourStore.cpp|  #  include <QColor>|colour must build without Qt
 canvas/CellLocator.cpp|#include "ui/Lamp.h"|canvas may not include "ui/Lamp.h"
-canvas/LineLamp.cpp|#include "ui/Lamp.h"|ok
-colour/ColourPicker.h|#include "ui/Panel.h"|ok
+canvas/controls/LineLamp.cpp|#include "ui/Lamp.h"|ok
+colour/controls/ColourPicker.h|#include "ui/Panel.h"|ok
+colour/controls/ColourPicker.h|#include "colour/ColourPickerLogic.h"|ok
+canvas/controls/LineLamp.cpp|#include "editor/EditorWindow.h"|canvas-controls may not include "editor/EditorWindow.h"
+canvas/PixelStore.cpp|#include "canvas/controls/PicturePanel.h"|canvas may not include "canvas/controls/PicturePanel.h"
+colour/Swatch.cpp|#include "canvas/controls/LineLamp.h"|colour may not include "canvas/controls/LineLamp.h"
+editor/EditorWindow.h|#include "colour/controls/ColourPicker.h"|ok
 ui/Control.cpp|#include <QWidget>|ok
+ui/Panel.cpp|#include "ui/internal/QtBridge.h"|ok
+tests/ui/ControlsTest.cpp|#include "ui/internal/Mouse.h"|ok
+editor/EditorWindow.cpp|#include "ui/internal/QtBridge.h"|editor may not include "ui/internal/QtBridge.h" (inside ui/ only)
+colour/controls/ColourPicker.cpp|#include "ui/internal/Font.h"|colour-controls may not include "ui/internal/Font.h" (inside ui/ only)
 ui/Form.cpp|#include "editor/EditorWindow.h"|ui may not include "editor/EditorWindow.h"
 editor/EditorWindow.cpp|#include "canvas/CellLocator.h"|ok
 app/main.cpp|#include "formats/Bmp.h"|app may not include "formats/Bmp.h"
 core/Value.cpp|#include "../gfx/Color.h"|includes "../gfx/Color.h", climbing out of its folder
-canvas/Whole.cpp|#include "Whole.h"|ok
+canvas/Arithmetic.cpp|#include "Arithmetic.h"|ok
 tests/canvas/WiringTest.cpp|#include "editor/EditorWindow.h"|canvas may not include "editor/EditorWindow.h"
 tests/canvas/WiringTest.cpp|#include "tests/canvas/Fakes.h"|ok
-tests/gfx/LineTests.cpp|#include <QImage>|gfx must build without Qt
+tests/gfx/LineTest.cpp|#include <QImage>|gfx must build without Qt
 tests/editor/PaintingTest.cpp|#include "tests/support/MouseEvents.h"|ok
-fuzz/fuzz_bmp.cpp|#include "ui/Form.h"|fuzz may not include "ui/Form.h"
+fuzz/FuzzBmp.cpp|#include "ui/Form.h"|fuzz may not include "ui/Form.h"
 CASES
 
 [ "$failures" -eq 0 ] || exit 1

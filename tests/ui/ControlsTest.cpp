@@ -23,13 +23,13 @@
 #include "ui/Dialogs.h"
 #include "ui/Edit.h"
 #include "ui/Form.h"
-#include "ui/Icons.h"
 #include "ui/ImageControl.h"
 #include "ui/Label.h"
 #include "ui/PaintBox.h"
 #include "ui/Panel.h"
 #include "ui/ScrollBar.h"
 #include "ui/StatusBar.h"
+#include "ui/internal/Icons.h"
 
 namespace {
 
@@ -409,7 +409,7 @@ TEST_F(Controls, StatusBarSitsOnTheBottomEdgeAcrossTheForm) {
 // longer text was before, while asking for less than the whole field to be repainted.
 TEST_F(Controls, StatusBarShowsItsTextAsALabelWouldAndRepaintsLittle) {
     ui::StatusBar status(form_);
-    status.setFont("MS Sans Serif", 8);
+    status.useControlFont();
     status.widget()->show();
     QWidget reference;
     reference.resize(form_.widget()->size());

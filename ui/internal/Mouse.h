@@ -1,5 +1,7 @@
 #pragma once
 
+// Inside ui/ only.
+
 #include <QMouseEvent>
 
 namespace ui {

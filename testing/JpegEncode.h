@@ -1,19 +1,24 @@
 #pragma once
 
-// Test pictures for the JPEG benchmarks, encoded in memory with libjpeg (quality 90, its
-// default 4:2:0 sampling).
+// JPEG pictures encoded in memory with libjpeg (quality 90, its default 4:2:0 sampling), for
+// the crafted files, the tests and the benchmarks. The includer links libjpeg.
 #include <cstdint>
-#include <cstdio>
+#include <cstdio>  // jpeglib.h needs FILE and size_t declared first
 #include <cstdlib>
 #include <vector>
 
 #include <jpeglib.h>
 
-namespace bench {
+namespace hostile {
+
+struct JpegOptions {
+    bool progressive = false;
+    bool grey = false;
+};
 
 // `fill(y, row)` writes the R, G, B samples of row y.
 template <typename Fill>
-std::vector<std::uint8_t> encodeJpeg(int width, int height, Fill&& fill) {
+std::vector<std::uint8_t> encodeJpeg(int width, int height, Fill&& fill, JpegOptions how = {}) {
     jpeg_compress_struct cinfo;
     jpeg_error_mgr err;
     cinfo.err = jpeg_std_error(&err);
@@ -27,6 +32,10 @@ std::vector<std::uint8_t> encodeJpeg(int width, int height, Fill&& fill) {
     cinfo.in_color_space = JCS_RGB;
     jpeg_set_defaults(&cinfo);
     jpeg_set_quality(&cinfo, 90, TRUE);
+    if (how.grey)
+        jpeg_set_colorspace(&cinfo, JCS_GRAYSCALE);
+    if (how.progressive)
+        jpeg_simple_progression(&cinfo);
     jpeg_start_compress(&cinfo, TRUE);
     std::vector<JSAMPLE> row(static_cast<std::size_t>(width) * 3);
     while (cinfo.next_scanline < cinfo.image_height) {
@@ -41,4 +50,4 @@ std::vector<std::uint8_t> encodeJpeg(int width, int height, Fill&& fill) {
     return out;
 }
 
-}  // namespace bench
+}  // namespace hostile

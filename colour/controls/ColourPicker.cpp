@@ -1,4 +1,4 @@
-#include "colour/ColourPicker.h"
+#include "colour/controls/ColourPicker.h"
 
 #include "colour/SpectrumImage.h"
 #include "colour/SpectrumReader.h"

@@ -18,14 +18,13 @@ struct Named {
     const char* file;
 };
 
-constexpr std::array<Named, 7> kAll = {{
+constexpr std::array<Named, 6> kAll = {{
     {"BITMAP1", "bitmap1.bmp"},
     {"BITMAP2", "bitmap2.bmp"},
     {"BITMAP3", "bitmap3.bmp"},
     {"LUMO16", "lumo-16.png"},
     {"LUMO32", "lumo-32.png"},
     {"LUMO48", "lumo-48.png"},
-    {"LUMO256", "lumo-256.png"},
 }};
 
 std::vector<std::uint8_t> readSource(const std::string& file) {
@@ -54,7 +53,8 @@ TEST(Resources, EveryNameHoldsTheBytesOfItsFile) {
 }
 
 TEST(Resources, UnknownNamesGiveNothing) {
-    for (const char* name : {"", "BITMAP0", "BITMAP4", "bitmap1", "LUMO", "LUMO64", "BITMAP1 "}) {
+    for (const char* name :
+         {"", "BITMAP0", "BITMAP4", "bitmap1", "LUMO", "LUMO64", "LUMO256", "BITMAP1 "}) {
         SCOPED_TRACE(name);
         EXPECT_TRUE(resources::find(name).empty());
     }
@@ -97,18 +97,20 @@ TEST(Resources, PencilGlyphsAreOnePictureAndTheLineGlyphAnother) {
     EXPECT_FALSE(std::ranges::equal(one, three));
 }
 
+// The files the package installs as the program icon; the embedded ones are their bytes.
 TEST(Resources, IconsArePngsOfTheirSize) {
     constexpr std::array<std::uint8_t, 8> kSignature = {0x89, 'P',  'N',  'G',
                                                         '\r', '\n', 0x1A, '\n'};
     const std::array<std::pair<const char*, std::uint32_t>, 4> icons = {{
-        {"LUMO16", 16},
-        {"LUMO32", 32},
-        {"LUMO48", 48},
-        {"LUMO256", 256},
+        {"lumo-16.png", 16},
+        {"lumo-32.png", 32},
+        {"lumo-48.png", 48},
+        {"lumo-256.png", 256},
     }};
-    for (const auto& [name, size] : icons) {
-        SCOPED_TRACE(name);
-        std::span<const std::uint8_t> b = resources::find(name);
+    for (const auto& [file, size] : icons) {
+        SCOPED_TRACE(file);
+        const std::vector<std::uint8_t> source = readSource(file);
+        std::span<const std::uint8_t> b = source;
         ASSERT_GE(b.size(), 33u);
         EXPECT_TRUE(std::ranges::equal(b.first(8), kSignature));
         // The first chunk is IHDR: length 13, then width and height big-endian.

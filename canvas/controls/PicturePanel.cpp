@@ -1,4 +1,4 @@
-#include "canvas/PicturePanel.h"
+#include "canvas/controls/PicturePanel.h"
 
 #include <algorithm>
 

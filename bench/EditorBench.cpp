@@ -37,11 +37,11 @@
 #include <vector>
 
 #include "app/MainWindow.h"
-#include "bench/JpegEncode.h"
 #include "bench/Ratios.h"
 #include "core/Delivery.h"
 #include "gfx/Color.h"
 #include "gfx/PixelStorage.h"
+#include "testing/JpegEncode.h"
 #include "ui/Application.h"
 #include "ui/Dialogs.h"
 
@@ -278,7 +278,7 @@ public:
         std::filesystem::create_directories(folder_);
         path_ = folder_ / "large.jpg";
         const std::vector<std::uint8_t> bytes =
-            bench::encodeJpeg(kJpegSide, kJpegSide, [](int y, JSAMPLE* row) {
+            hostile::encodeJpeg(kJpegSide, kJpegSide, [](int y, JSAMPLE* row) {
                 for (int x = 0; x < kJpegSide; ++x) {
                     row[x * 3] = static_cast<JSAMPLE>(x * 255 / (kJpegSide - 1));
                     row[x * 3 + 1] = static_cast<JSAMPLE>(y * 255 / (kJpegSide - 1));

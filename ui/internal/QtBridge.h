@@ -1,16 +1,13 @@
 #pragma once
 
+// Inside ui/ only: our colours and pictures as Qt's.
+
 #include <QColor>
-#include <QFont>
 #include <QImage>
-#include <string>
 
 #include "gfx/Bitmap.h"
 
 namespace ui {
-
-// A font by the program's height rule, for the given face, points and weight.
-QFont controlFont(const std::string& family, int points, bool bold = false);
 
 inline QColor toQColor(gfx::Color c) {
     const gfx::Color v = gfx::resolve(c);

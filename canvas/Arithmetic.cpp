@@ -1,4 +1,4 @@
-#include "canvas/Whole.h"
+#include "canvas/Arithmetic.h"
 
 #include <algorithm>
 

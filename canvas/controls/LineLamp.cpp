@@ -1,4 +1,4 @@
-#include "canvas/LineLamp.h"
+#include "canvas/controls/LineLamp.h"
 
 namespace canvas {
 
