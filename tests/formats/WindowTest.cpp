@@ -41,7 +41,7 @@ std::optional<gfx::Bitmap> readWith(Reader reader, const std::string& path, Wind
             const auto dib = readJpegFile(path, window);
             if (!dib)
                 return std::nullopt;
-            return dib->toBitmap();
+            return dib.picture.toBitmap();
         }
     }
     return std::nullopt;
