@@ -167,8 +167,10 @@ void clearFourthBytes(gfx::Bitmap* screen, JDIMENSION from, JDIMENSION to) {
 ReadError refusalOf(const ErrorManager& err) {
     if (err.pub.msg_code == JERR_OUT_OF_MEMORY)
         return ReadError::OutOfMemory;
-    // Without a backing store this is the memory limit turning the file down.
-    if (err.pub.msg_code == JERR_NO_BACKING_STORE)
+    // Without a backing store this is the memory limit turning the file down; the other two
+    // are libjpeg's own bounds on the sides.
+    if (err.pub.msg_code == JERR_NO_BACKING_STORE || err.pub.msg_code == JERR_IMAGE_TOO_BIG ||
+        err.pub.msg_code == JERR_WIDTH_OVERFLOW)
         return ReadError::TooLarge;
     return err.sawEnd ? ReadError::ShortData : ReadError::Unreadable;
 }

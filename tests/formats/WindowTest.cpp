@@ -235,6 +235,9 @@ TEST(Window, HostileFilesEndAsTheRulesSay) {
             EXPECT_EQ(got.outcome, Outcome::Refused);
             EXPECT_TRUE(got.picture.empty());
         }
+        if (got.outcome == Outcome::Refused) {
+            EXPECT_NE(got.reason.error, ReadError::None) << "a refusal says why";
+        }
         std::filesystem::remove(path);
     }
 }
