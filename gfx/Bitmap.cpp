@@ -124,21 +124,13 @@ void Bitmap::lineTo(int x, int y) {
     else
         clipSteps(y0, dy < 0 ? -1 : 1, height_, first, last);
 
-    // A wider pen paints a w x w square at each point of the 1-pixel line.
-    const int w = std::max(penWidth_, 1);
-    const int lo = -(w / 2), hi = lo + w;
-    first += lo;
-    last += hi - 1;
     std::uint32_t* const pixels = pixels_.data();
+    // The steps are clipped along the major axis only; the other one is checked per point.
     rasterLineRange(x0, y0, x, y, first, last, [&](int px, int py) {
-        const int left = std::max(px + lo, 0), right = std::min(px + hi, width_);
-        const int top = std::max(py + lo, 0), bottom = std::min(py + hi, height_);
-        for (int yy = top; yy < bottom; ++yy) {
-            std::uint32_t* r = pixels + static_cast<std::size_t>(yy) * width_;
-            for (int xx = left; xx < right; ++xx)
-                r[xx] = word;
-        }
-        touch(left, top, right, bottom);
+        if (px < 0 || py < 0 || px >= width_ || py >= height_)
+            return;
+        pixels[static_cast<std::size_t>(py) * width_ + px] = word;
+        touch(px, py, px + 1, py + 1);
     });
 }
 

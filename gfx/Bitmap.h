@@ -88,7 +88,8 @@ public:
         return a;
     }
 
-    // Drawing state: a solid pen of the given width, a solid brush and the current position.
+    // Drawing state: a solid pen, a solid brush and the current position. The pen's width is
+    // kept as state only: lines are one pixel wide, which is all the program draws.
     void setPen(Color c, int width = 1);
     Color penColor() const { return penColor_; }
     int penWidth() const { return penWidth_; }

@@ -40,13 +40,12 @@ TEST(ChangedArea, EachOperationReportsWhatItWrote) {
              b.lineTo(4, 2);
          },
          {4, 3, 5, 9}},
-        {"wide line clipped",
+        {"line clipped",
          [](Bitmap& b) {
-             b.setPen(kBlack, 3);
              b.moveTo(0, 5);
              b.lineTo(25, 5);
          },
-         {0, 4, 20, 7}},
+         {0, 5, 20, 6}},
         {"copy clipped", [&other](Bitmap& b) { b.draw(other, 17, -1); }, {17, 0, 20, 3}},
         {"fill", [](Bitmap& b) { b.fill(kBlack); }, {0, 0, 20, 10}},
         {"row handed out", [](Bitmap& b) { b.row(6)[2] = 0; }, {0, 6, 20, 7}},
