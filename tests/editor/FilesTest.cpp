@@ -369,8 +369,25 @@ TEST_F(Files, ARefusedFileKeepsThePictureButRedrawsTheGrid) {
                                                  "картинка JPEG."}));
 }
 
-// Each refusal says why in the error box, and the picture stays as it was.
+// Each refusal says why in the error box, with the reason its reader gave, and the picture
+// stays as it was.
 TEST_F(Files, ARefusedFileSaysWhy) {
+    auto hostileFile = [](const std::string& name) {
+        for (const hostile::File& f : hostile::files())
+            if (f.name == name)
+                return f.bytes;
+        ADD_FAILURE() << "no hostile file " << name;
+        return std::vector<std::uint8_t>{};
+    };
+    auto writeIn = [&](const std::string& name, const std::vector<std::uint8_t>& bytes) {
+        std::ofstream out(dir_ / name, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(bytes.data()),
+                  static_cast<std::streamsize>(bytes.size()));
+        return dir_ / name;
+    };
+    std::vector<std::uint8_t> shortPcx = bytesOf(testData("kryptan-pcx/tiny.pcx"));
+    shortPcx.resize(60);
+    const std::string cut = "файл обрывается раньше, чем кончается картинка";
     {
         std::ofstream text(dir_ / "text.pcx");
         text << "not a picture\n";
@@ -388,41 +405,6 @@ TEST_F(Files, ARefusedFileSaysWhy) {
         {dir_ / "text.pcx", "файл повреждён или это не картинка PCX"},
         {copyIn(testData("libjpeg-turbo/monkey12.jpg"), "12bit.jpg"),
          "файл повреждён или это не картинка JPEG"},
-    };
-    paintCell(3, 3);
-    const gfx::Bitmap before = picture();
-    for (const Case& c : cases) {
-        errors_.clear();
-        load(c.file);
-        EXPECT_EQ(errors_, (std::vector<std::string>{"Файл «" + c.file.string() +
-                                                     "» не загружен: " + c.reason + "."}));
-        EXPECT_EQ(picture(), before) << c.file;
-    }
-}
-
-// PCX, JPEG and PNG refusals reach the error box with the reason their reader gave, not one
-// text for all of them.
-TEST_F(Files, EachReaderTellsWhyItRefusedAFile) {
-    auto hostileFile = [](const std::string& name) {
-        for (const hostile::File& f : hostile::files())
-            if (f.name == name)
-                return f.bytes;
-        ADD_FAILURE() << "no hostile file " << name;
-        return std::vector<std::uint8_t>{};
-    };
-    auto writeIn = [&](const std::string& name, const std::vector<std::uint8_t>& bytes) {
-        std::ofstream out(dir_ / name, std::ios::binary);
-        out.write(reinterpret_cast<const char*>(bytes.data()),
-                  static_cast<std::streamsize>(bytes.size()));
-        return dir_ / name;
-    };
-    std::vector<std::uint8_t> shortPcx = bytesOf(testData("kryptan-pcx/tiny.pcx"));
-    shortPcx.resize(60);
-    const std::string cut = "файл обрывается раньше, чем кончается картинка";
-    const struct Case {
-        fs::path file;
-        std::string reason;
-    } cases[] = {
         {writeIn("short.pcx", shortPcx), cut},
         {copyIn(testData("kryptan-pcx/CGA_RGBI.PCX"), "cga.pcx"),
          "картинка записана в виде, какой не читается"},
