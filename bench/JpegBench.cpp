@@ -45,13 +45,13 @@ void ours(const std::vector<std::uint8_t>& bytes, bool toScreen) {
         const auto screen = formats::decodeJpegToScreen(bytes);
         if (!screen)
             std::abort();
-        bench::keep(screen->bits()[kSize * kSize / 2]);
+        bench::keep(screen.picture.bits()[kSize * kSize / 2]);
         return;
     }
     const auto dib = formats::decodeJpeg(bytes);
     if (!dib)
         std::abort();
-    bench::keep(dib->pixels()[kSize * kSize / 2]);
+    bench::keep(dib.picture.pixels()[kSize * kSize / 2]);
 }
 
 // libjpeg at its best for the same picture: the settings of our decoder, decoding straight

@@ -69,7 +69,7 @@ int loadOnce(const char* path, bool full, gfx::Bitmap& picture) {
     }
     const auto dib = formats::readJpegFile(path);
     if (dib)
-        picture = dib->toBitmap(kEditor.width, kEditor.height);
+        picture = dib.picture.toBitmap(kEditor.width, kEditor.height);
     return dib ? 2 : 1;
 }
 

@@ -75,9 +75,9 @@ void decode(formats::MemoryStream& s, bool toScreen) {
     s.seek(0);
     if (toScreen) {
         const auto bitmap = formats::PcxDecoder::readToScreen(s);
-        if (!bitmap || bitmap->empty())
+        if (!bitmap || bitmap.picture.empty())
             std::abort();
-        bench::keep(bitmap->row(kSize / 2)[kSize / 2]);
+        bench::keep(bitmap.picture.row(kSize / 2)[kSize / 2]);
         return;
     }
     formats::PcxDecoder decoder;

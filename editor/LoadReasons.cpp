@@ -49,6 +49,12 @@ std::string reasonFor(formats::ReadError error, const std::string& ext) {
             return "изображение в иконке повреждено или записано в неизвестном виде";
         case ReadError::BadCompression:
             return "картинка сжата неизвестным способом";
+        case ReadError::UnsupportedLayout:
+            return "картинка записана в виде, какой не читается";
+        case ReadError::TooManyScans:
+            return "картинка записана слишком большим числом проходов";
+        case ReadError::OutOfMemory:
+            return "для картинки не хватило памяти";
         default:
             return "файл повреждён или это " + notA(ext);
     }

@@ -41,6 +41,8 @@ struct ErrorManager {
     // after a jump it still tells which rows hold decoded data. The picture is not cleared
     // beforehand: the rows from here on, and every row's padding, are cleared afterwards.
     volatile JDIMENSION rowsWritten = 0;
+    // The data ran out somewhere; a refusal then says the file is cut short.
+    volatile bool sawEnd = false;
 };
 
 // Counts scans and the blocks they cover as libjpeg reads them, and stops a file that goes
@@ -112,6 +114,8 @@ static void skipSource(j_decompress_ptr cinfo, long count) {
 // Warnings print nothing and decoding goes on; the end of the data is noted.
 static void noteWarning(j_common_ptr cinfo, int level) {
     auto* err = reinterpret_cast<ErrorManager*>(cinfo->err);
+    if (level < 0 && cinfo->err->msg_code == JWRN_JPEG_EOF)
+        err->sawEnd = true;
     if (level < 0 && cinfo->err->msg_code == JWRN_JPEG_EOF && cinfo->is_decompressor &&
         err->oneScan && err->dataEndRow == ErrorManager::kNoEnd) {
         // The block row being read is cut; every one before it is whole.
@@ -159,15 +163,31 @@ void clearFourthBytes(gfx::Bitmap* screen, JDIMENSION from, JDIMENSION to) {
     }
 }
 
-// The C-style core: between setjmp and any jump only libjpeg calls and plain data. Answers
-// whether `out` (or, for a colour image when `screen` is given, `screen`) holds a picture with
-// at least one decoded row.
-bool decodeInto(jpeg_decompress_struct* cinfo, ErrorManager* err, ScanBudget* budget, Input in,
-                Window window, gfx::Dib* out, gfx::Bitmap* screen) {
+// Why a file that gave no row was refused, from what libjpeg last said.
+ReadError refusalOf(const ErrorManager& err) {
+    if (err.pub.msg_code == JERR_OUT_OF_MEMORY)
+        return ReadError::OutOfMemory;
+    // Without a backing store this is the memory limit turning the file down; the other two
+    // are libjpeg's own bounds on the sides.
+    if (err.pub.msg_code == JERR_NO_BACKING_STORE || err.pub.msg_code == JERR_IMAGE_TOO_BIG ||
+        err.pub.msg_code == JERR_WIDTH_OVERFLOW)
+        return ReadError::TooLarge;
+    return err.sawEnd ? ReadError::ShortData : ReadError::Unreadable;
+}
+
+// The C-style core: between setjmp and any jump only libjpeg calls and plain data. None when
+// `out` (or, for a colour image when `screen` is given, `screen`) holds a picture with at least
+// one decoded row; otherwise why not.
+ReadError decodeInto(jpeg_decompress_struct* cinfo, ErrorManager* err, ScanBudget* budget, Input in,
+                     Window window, gfx::Dib* out, gfx::Bitmap* screen) {
     if (setjmp(err->jump)) {
         // Whatever was decoded before the error stays; the rest of the picture is zero.
-        return !budget->exceeded && (!out->empty() || (screen && !screen->empty())) &&
-               std::min<JDIMENSION>(JDIMENSION{err->rowsWritten}, err->dataEndRow) > 0;
+        if (budget->exceeded)
+            return ReadError::TooManyScans;
+        if ((!out->empty() || (screen && !screen->empty())) &&
+            std::min<JDIMENSION>(JDIMENSION{err->rowsWritten}, err->dataEndRow) > 0)
+            return ReadError::None;
+        return refusalOf(*err);
     }
     jpeg_create_decompress(cinfo);
     cinfo->progress = &budget->pub;
@@ -179,7 +199,7 @@ bool decodeInto(jpeg_decompress_struct* cinfo, ErrorManager* err, ScanBudget* bu
         jpeg_mem_src(cinfo, in.data, static_cast<unsigned long>(in.size));
     }
     if (jpeg_read_header(cinfo, TRUE) != JPEG_HEADER_OK)
-        return false;
+        return ReadError::Unreadable;
     err->oneScan = !jpeg_has_multiple_scans(cinfo);
 
     cinfo->scale_num = 1;
@@ -212,14 +232,14 @@ bool decodeInto(jpeg_decompress_struct* cinfo, ErrorManager* err, ScanBudget* bu
     if (gfx::rowStride(static_cast<std::uint64_t>(info.width), info.bitCount) *
             static_cast<std::uint64_t>(-info.height) >
         limit) {
-        return false;
+        return ReadError::TooLarge;
     }
     if (direct) {
         *target = gfx::Bitmap::unfilled(info.width, -info.height);
         if (target->empty())
-            return false;
+            return ReadError::OutOfMemory;
     } else if (!out->create(info, limit, gfx::Dib::Contents::Undefined)) {
-        return false;
+        return ReadError::OutOfMemory;
     }
     auto rowAt = [out, target](JDIMENSION y) {
         return target ? reinterpret_cast<JSAMPROW>(target->row(static_cast<int>(y)))
@@ -288,12 +308,14 @@ bool decodeInto(jpeg_decompress_struct* cinfo, ErrorManager* err, ScanBudget* bu
     // of it.
     if (cinfo->output_scanline == cinfo->output_height)
         jpeg_finish_decompress(cinfo);
-    return std::min<JDIMENSION>(JDIMENSION{err->rowsWritten}, err->dataEndRow) > 0;
+    if (std::min<JDIMENSION>(JDIMENSION{err->rowsWritten}, err->dataEndRow) > 0)
+        return ReadError::None;
+    return err->sawEnd ? ReadError::ShortData : ReadError::Unreadable;
 }
 
-// Decodes into `picture`, or for a colour image when `screen` is given into `screen`; false for
-// no picture.
-bool decode(Input in, Window window, gfx::Dib& picture, gfx::Bitmap* screen) {
+// Decodes into `picture`, or for a colour image when `screen` is given into `screen`; None, or
+// why there is no picture.
+ReadError decode(Input in, Window window, gfx::Dib& picture, gfx::Bitmap* screen) {
     jpeg_decompress_struct cinfo{};
     ErrorManager err{};
     cinfo.err = jpeg_std_error(&err.pub);
@@ -302,13 +324,13 @@ bool decode(Input in, Window window, gfx::Dib& picture, gfx::Bitmap* screen) {
     err.pub.emit_message = noteWarning;
     ScanBudget budget{};
     budget.pub.progress_monitor = countScan;
-    const bool made = decodeInto(&cinfo, &err, &budget, in, window, &picture, screen);
+    const ReadError why = decodeInto(&cinfo, &err, &budget, in, window, &picture, screen);
     jpeg_destroy_decompress(&cinfo);
-    if (!made) {
+    if (why != ReadError::None) {
         picture.reset();
         if (screen)
             *screen = gfx::Bitmap();
-        return false;
+        return why;
     }
     // Rows the data did not reach, or that an error left undecoded, are black.
     const bool direct = screen && !screen->empty();
@@ -318,7 +340,7 @@ bool decode(Input in, Window window, gfx::Dib& picture, gfx::Bitmap* screen) {
     if (direct) {
         for (int y = decoded; y < height; ++y)
             std::fill_n(screen->row(y), screen->width(), 0u);
-        return true;
+        return ReadError::None;
     }
     const std::size_t used = static_cast<std::size_t>(picture.width()) * (picture.bitCount() / 8);
     for (int y = 0; y < height; ++y) {
@@ -326,23 +348,22 @@ bool decode(Input in, Window window, gfx::Dib& picture, gfx::Bitmap* screen) {
         const std::size_t from = y < decoded ? used : 0;
         std::memset(row + from, 0, picture.stride() - from);
     }
-    return true;
+    return ReadError::None;
 }
 
-std::optional<gfx::Dib> decode(Input in, Window window) {
-    std::optional<gfx::Dib> picture(std::in_place);
-    if (!decode(in, window, *picture, nullptr))
-        return std::nullopt;
-    return picture;
+Decoded<gfx::Dib> decode(Input in, Window window) {
+    Decoded<gfx::Dib> out;
+    out.result.error = decode(in, window, out.picture, nullptr);
+    return out;
 }
 
 // The screen picture: straight from libjpeg for colour images, through the device-independent
 // picture for the others.
-std::optional<gfx::Bitmap> decodeToScreen(Input in, Window window) {
+Decoded<gfx::Bitmap> decodeToScreen(Input in, Window window) {
     gfx::Dib picture;
     gfx::Bitmap screen;
-    if (!decode(in, window, picture, &screen))
-        return std::nullopt;
+    if (const ReadError why = decode(in, window, picture, &screen); why != ReadError::None)
+        return why;
     if (!screen.empty())
         return screen;
     return picture.toBitmap(window.width, window.height);
@@ -370,36 +391,36 @@ std::uint64_t jpegMemoryLimit(std::uint64_t fileSize) {
                     kFreeJpegMemory + std::min(fileSize, kMaxJpegMemory) * kJpegExpansionLimit);
 }
 
-std::optional<gfx::Dib> decodeJpeg(std::span<const std::uint8_t> bytes, Window window) {
+Decoded<gfx::Dib> decodeJpeg(std::span<const std::uint8_t> bytes, Window window) {
     if (bytes.empty())
-        return std::nullopt;
+        return ReadError::ShortHeader;
     return decode(Input{bytes.data(), bytes.size(), nullptr}, window);
 }
 
-std::optional<gfx::Dib> readJpegFromStream(Stream& stream, Window window) {
+Decoded<gfx::Dib> readJpegFromStream(Stream& stream, Window window) {
     if (stream.remaining() == 0)
-        return std::nullopt;
+        return ReadError::ShortHeader;
     auto source = std::make_unique<StreamSource>();
     return decode(Input{nullptr, 0, prepare(*source, stream)}, window);
 }
 
-std::optional<gfx::Bitmap> decodeJpegToScreen(std::span<const std::uint8_t> bytes, Window window) {
+Decoded<gfx::Bitmap> decodeJpegToScreen(std::span<const std::uint8_t> bytes, Window window) {
     if (bytes.empty())
-        return std::nullopt;
+        return ReadError::ShortHeader;
     return decodeToScreen(Input{bytes.data(), bytes.size(), nullptr}, window);
 }
 
-std::optional<gfx::Bitmap> readJpegToScreen(Stream& stream, Window window) {
+Decoded<gfx::Bitmap> readJpegToScreen(Stream& stream, Window window) {
     if (stream.remaining() == 0)
-        return std::nullopt;
+        return ReadError::ShortHeader;
     auto source = std::make_unique<StreamSource>();
     return decodeToScreen(Input{nullptr, 0, prepare(*source, stream)}, window);
 }
 
-std::optional<gfx::Dib> readJpegFile(const std::string& path, Window window) {
+Decoded<gfx::Dib> readJpegFile(const std::string& path, Window window) {
     FileStream file(path, FileStream::Mode::Read);
     if (!file.ok())
-        return std::nullopt;
+        return ReadError::CannotOpen;
     return readJpegFromStream(file, window);
 }
 

@@ -1,10 +1,10 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <span>
 #include <string>
 
+#include "formats/ReadResult.h"
 #include "formats/Stream.h"
 #include "formats/Window.h"
 #include "gfx/Dib.h"
@@ -21,26 +21,27 @@ namespace formats {
 // a little wider than the window, which leaves the window's pixels as a full decode gives
 // them. A file of several scans is read whole first, as libjpeg must.
 //
-// No picture for empty input, an unreadable header, a held picture above jpegPictureLimit(),
-// more than kMaxJpegScans scans or more scan work than kMaxJpegScanBlocks, libjpeg needing
-// more than jpegMemoryLimit(), or any error or end of data before the first row is decoded.
+// Refused for empty input (ShortHeader), a held picture above jpegPictureLimit() or libjpeg
+// needing more than jpegMemoryLimit() (TooLarge), more than kMaxJpegScans scans or more scan
+// work than kMaxJpegScanBlocks (TooManyScans), memory that cannot be had (OutOfMemory), the
+// data ending before the first row is decoded (ShortData) or any other error before then
+// (Unreadable).
 // An error after that ends decoding silently: the rows decoded so far are kept and the rest
 // stay black. libjpeg's warnings (corrupt data) do not stop it; when the data ends early in a
 // one-scan file, the rows below the last whole row of blocks the data holds stay black. A
 // progressive file cut short keeps every row as far as the scans that arrived refine it.
-std::optional<gfx::Dib> decodeJpeg(std::span<const std::uint8_t> bytes, Window window = {});
+Decoded<gfx::Dib> decodeJpeg(std::span<const std::uint8_t> bytes, Window window = {});
 
 // The same from the stream's position to its end, read as the decoder goes.
-std::optional<gfx::Dib> readJpegFromStream(Stream& stream, Window window = {});
+Decoded<gfx::Dib> readJpegFromStream(Stream& stream, Window window = {});
 
 // The same pictures as screen pictures, the window's part of them, as toBitmap() makes them
 // from the pictures above; a colour image is decoded straight into the screen picture's words.
-std::optional<gfx::Bitmap> decodeJpegToScreen(std::span<const std::uint8_t> bytes,
-                                              Window window = {});
-std::optional<gfx::Bitmap> readJpegToScreen(Stream& stream, Window window = {});
+Decoded<gfx::Bitmap> decodeJpegToScreen(std::span<const std::uint8_t> bytes, Window window = {});
+Decoded<gfx::Bitmap> readJpegToScreen(Stream& stream, Window window = {});
 
-// From a file; no picture when it cannot be opened.
-std::optional<gfx::Dib> readJpegFile(const std::string& path, Window window = {});
+// From a file; CannotOpen when it cannot be opened.
+Decoded<gfx::Dib> readJpegFile(const std::string& path, Window window = {});
 
 // The largest picture, in pixel bytes, held from a file of `fileSize` bytes. JPEG data can be
 // compressed far more than run-length data, so the bound is generous, but a tiny file cannot

@@ -26,6 +26,12 @@ LoadedPicture refused(ReadResult reason) {
     return out;
 }
 
+LoadedPicture loaded(Decoded<gfx::Bitmap> decoded) {
+    if (!decoded)
+        return refused(decoded.result);
+    return loaded(std::move(decoded.picture));
+}
+
 }  // namespace
 
 std::string pictureExtension(const std::string& name) {
@@ -60,20 +66,11 @@ LoadedPicture LoadPictureFile(const std::string& path, LoadLimit limit) {
         const ReadResult r = ReadIconFromStream(icon, file);
         return r ? loaded(IconToBitmap(icon, gfx::kWhite)) : refused(r);
     }
-    if (ext == ".pcx") {
-        auto screen = PcxDecoder::readToScreen(file, limit);
-        if (!screen)
-            return refused(ReadResult{ReadError::Unreadable});
-        return loaded(std::move(*screen));
-    }
-    if (ext == ".png") {
-        PngPicture png = decodePng(file, limit);
-        return png.result ? loaded(std::move(png.picture)) : refused(png.result);
-    }
-    auto screen = readJpegToScreen(file, limit);
-    if (!screen)
-        return refused(ReadResult{ReadError::Unreadable});
-    return loaded(std::move(*screen));
+    if (ext == ".pcx")
+        return loaded(PcxDecoder::readToScreen(file, limit));
+    if (ext == ".png")
+        return loaded(decodePng(file, limit));
+    return loaded(readJpegToScreen(file, limit));
 }
 
 }  // namespace formats

@@ -569,36 +569,43 @@ std::uint64_t PcxDecoder::pictureLimit(std::uint64_t streamSize) {
     return std::min(gfx::Dib::kMaxPixelBytes, std::max(kMinPictureLimit, byFile));
 }
 
-bool PcxDecoder::readFromStream(Stream& stream, Window window) {
+ReadResult PcxDecoder::readFromStream(Stream& stream, Window window) {
     return read(stream, window, nullptr);
 }
 
-std::optional<gfx::Bitmap> PcxDecoder::readToScreen(Stream& stream, Window window) {
+Decoded<gfx::Bitmap> PcxDecoder::readToScreen(Stream& stream, Window window) {
     PcxDecoder decoder;
     gfx::Bitmap screen;
-    if (!decoder.read(stream, window, &screen))
-        return std::nullopt;
+    if (const ReadResult r = decoder.read(stream, window, &screen); !r)
+        return r.error;
     if (decoder.picture())
         return decoder.picture()->toBitmap(window.width, window.height);
     return screen;
 }
 
-bool PcxDecoder::read(Stream& stream, Window window, gfx::Bitmap* screen) {
+ReadResult PcxDecoder::read(Stream& stream, Window window, gfx::Bitmap* screen) {
     const std::uint64_t start = stream.position();
     picture_.reset();
-    auto refuse = [&] {
+    auto refuse = [&](ReadError why) {
         stream.seek(start);
         picture_.reset();
-        return false;
+        if (screen)
+            *screen = gfx::Bitmap();
+        return ReadResult{why};
     };
 
     std::array<std::uint8_t, kHeaderSize> headerBytes{};
-    if (stream.read(headerBytes) < kHeaderSize || headerBytes[0] != kManufacturer)
-        return refuse();
+    const std::size_t got = stream.read(headerBytes);
+    if (got > 0 && headerBytes[0] != kManufacturer)
+        return refuse(ReadError::Unreadable);
+    if (got < kHeaderSize)
+        return refuse(ReadError::ShortHeader);
     const Header h = parseHeader(headerBytes);
     const std::optional<Variant> variant = variantOf(h);
-    if (!variant || h.xMax < h.xMin || h.yMax < h.yMin || h.bytesPerLine == 0)
-        return refuse();
+    if (!variant)
+        return refuse(ReadError::UnsupportedLayout);
+    if (h.xMax < h.xMin || h.yMax < h.yMin || h.bytesPerLine == 0)
+        return refuse(ReadError::Unreadable);
 
     const std::uint32_t width = std::uint32_t{h.xMax} - h.xMin + 1;
     const std::uint32_t height = std::uint32_t{h.yMax} - h.yMin + 1;
@@ -610,7 +617,7 @@ bool PcxDecoder::read(Stream& stream, Window window, gfx::Bitmap* screen) {
     const int heldHeight = window.clipHeight(height);
     const std::uint64_t limit = pictureLimit(stream.size());
     if (gfx::rowStride(static_cast<std::uint64_t>(heldWidth), bits) * heldHeight > limit)
-        return refuse();
+        return refuse(ReadError::TooLarge);
 
     const bool direct = screen && window.width > 0 && window.height > 0 &&
                         (*variant == Variant::Indexed256 || *variant == Variant::TrueColour);
@@ -618,7 +625,7 @@ bool PcxDecoder::read(Stream& stream, Window window, gfx::Bitmap* screen) {
         // Refused where the picture could not be made either (the sizes both can hold agree).
         *screen = gfx::Bitmap::unfilled(heldWidth, heldHeight);
         if (screen->empty())
-            return refuse();
+            return refuse(ReadError::OutOfMemory);
         std::array<std::uint32_t, 256> words{};
         if (*variant == Variant::Indexed256) {
             const std::uint64_t dataStart = stream.position();
@@ -630,7 +637,7 @@ bool PcxDecoder::read(Stream& stream, Window window, gfx::Bitmap* screen) {
             decodeIndexedToScreen(src, *screen, h.bytesPerLine, words);
         else
             decodeTrueColourToScreen(src, *screen, h.bytesPerLine);
-        return true;
+        return {};
     }
 
     gfx::InfoHeader info;
@@ -639,7 +646,7 @@ bool PcxDecoder::read(Stream& stream, Window window, gfx::Bitmap* screen) {
     info.bitCount = static_cast<std::uint16_t>(bits);
     gfx::Dib dib;
     if (!dib.create(info, limit, gfx::Dib::Contents::Undefined))
-        return refuse();
+        return refuse(ReadError::OutOfMemory);
 
     RunLengthSource src(stream, std::min(stream.remaining(), 2 * decodedSize));
     int rows = 0;
@@ -670,11 +677,15 @@ bool PcxDecoder::read(Stream& stream, Window window, gfx::Bitmap* screen) {
         }
     }
     picture_ = std::move(dib);
-    return true;
+    return {};
 }
 
-bool PcxDecoder::readFromFile(const std::string& path, Window window) {
+ReadResult PcxDecoder::readFromFile(const std::string& path, Window window) {
     FileStream file(path, FileStream::Mode::Read);
+    if (!file.ok()) {
+        picture_.reset();
+        return ReadResult{ReadError::CannotOpen};
+    }
     return readFromStream(file, window);
 }
 

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "formats/ReadResult.h"
 #include "formats/Stream.h"
 #include "formats/Window.h"
 #include "gfx/Dib.h"
@@ -21,15 +22,16 @@ namespace formats {
 // compressed data does not reach.
 class PcxDecoder {
 public:
-    // True when a picture was made. On failure the stream's position is put back and the
+    // Ok when a picture was made; otherwise why not (ShortHeader, Unreadable,
+    // UnsupportedLayout, TooLarge, OutOfMemory), the stream's position is put back and the
     // decoder holds no picture. Only the window's top-left part is decoded and held; the
     // compressed data after its last row is not read.
-    bool readFromStream(Stream& stream, Window window = {});
+    ReadResult readFromStream(Stream& stream, Window window = {});
     // The picture readFromStream() makes as toBitmap(window.width, window.height) turns it into
     // a screen picture; 8-bit and 24-bit pictures are decoded straight into its words.
-    static std::optional<gfx::Bitmap> readToScreen(Stream& stream, Window window = {});
-    // A file that cannot be opened or read behaves as an empty stream.
-    bool readFromFile(const std::string& path, Window window = {});
+    static Decoded<gfx::Bitmap> readToScreen(Stream& stream, Window window = {});
+    // A file that cannot be opened is refused as CannotOpen.
+    ReadResult readFromFile(const std::string& path, Window window = {});
 
     // The held picture, or nullptr.
     const gfx::Dib* picture() const { return picture_ ? &*picture_ : nullptr; }
@@ -42,7 +44,7 @@ public:
 private:
     // With `screen` and a window of at least one pixel, an 8-bit or 24-bit picture goes there
     // and none is held.
-    bool read(Stream& stream, Window window, gfx::Bitmap* screen);
+    ReadResult read(Stream& stream, Window window, gfx::Bitmap* screen);
 
     std::optional<gfx::Dib> picture_;
 };

@@ -190,11 +190,11 @@ PngPicture decodePng(Stream& in, Window window) {
     r.in = &in;
     r.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &r, jumpOnError, ignoreWarning);
     if (!r.png)
-        return refusal(ReadError::Unreadable);
+        return refusal(ReadError::OutOfMemory);
     r.info = png_create_info_struct(r.png);
     if (!r.info) {
         png_destroy_read_struct(&r.png, nullptr, nullptr);
-        return refusal(ReadError::Unreadable);
+        return refusal(ReadError::OutOfMemory);
     }
     png_set_read_fn(r.png, &r, readFromStream);
     // The sides are checked against kMaxPngSide by hand, so that a picture too large is told
@@ -235,7 +235,7 @@ PngPicture decodePng(Stream& in, Window window) {
             out.picture =
                 gfx::Bitmap(static_cast<int>(outWidth), static_cast<int>(outHeight), gfx::kBlack);
         if (out.picture.empty()) {
-            out.result.error = ReadError::TooLarge;
+            out.result.error = ReadError::OutOfMemory;
         } else if (!readRows(r, h, scratch.data(), out.picture) && r.rowsRead == 0) {
             out.picture = gfx::Bitmap();
             out.result.error = ReadError::Unreadable;

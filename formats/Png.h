@@ -11,9 +11,7 @@
 namespace formats {
 
 // A decoded PNG: the screen picture of its top-left part, and why it was refused if it was.
-struct PngPicture {
-    ReadResult result;
-    gfx::Bitmap picture;
+struct PngPicture : Decoded<gfx::Bitmap> {
     // The size the file declares, whatever part of it was decoded.
     int fileWidth = 0;
     int fileHeight = 0;
@@ -28,9 +26,9 @@ struct PngPicture {
 //
 // Refused (an empty picture) with TooLarge before anything is allocated when a side exceeds
 // kMaxPngSide, the file's pixels exceed gfx::Bitmap::kMaxPixels or decoding the needed part
-// would process more than kMaxPngWork bytes; with Unreadable when libpng rejects the file
-// before the first row. A file that fails after that keeps the rows it gave; the rest of the
-// picture is black, as with a damaged JPEG.
+// would process more than kMaxPngWork bytes; with OutOfMemory when the picture's memory cannot
+// be had; with Unreadable when libpng rejects the file before the first row. A file that fails
+// after that keeps the rows it gave; the rest of the picture is black, as with a damaged JPEG.
 PngPicture decodePng(Stream& in, Window window = {});
 
 // Reads the file as it decodes; a file that cannot be opened is refused as CannotOpen.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string_view>
+#include <utility>
 
 namespace formats {
 
@@ -24,8 +25,15 @@ enum class ReadError {
     // The chosen icon image is stored as PNG, not as a bitmap.
     IconPngImage,
     BadIconImage,
-    // A reader that gives no reason of its own (PCX, JPEG) refused the file.
+    // Damaged, or not a file of the reader's kind.
     Unreadable,
+    // A kind of picture the reader knows of but does not read (PCX planes and bits).
+    UnsupportedLayout,
+    // More scans, or more scan work, than a JPEG may take.
+    TooManyScans,
+    // Memory for a picture within the limits could not be had (PCX, JPEG, PNG); BMP's own
+    // memory refusal is NoMemory, with its text.
+    OutOfMemory,
     // The four checks that reach the user.
     UnsupportedFormat,
     WidthNotPositive,
@@ -54,6 +62,21 @@ struct ReadResult {
         }
     }
     bool hasMessage() const { return !message().empty(); }
+};
+
+// A reader's picture and why it was refused; on refusal the picture is empty.
+template <class Picture>
+struct Decoded {
+    ReadResult result;
+    Picture picture;
+
+    Decoded() = default;
+    Decoded(ReadError error) : result{error} {}
+    Decoded(Picture p) : picture(std::move(p)) {}
+
+    bool ok() const { return result.ok(); }
+    explicit operator bool() const { return ok(); }
+    ReadError error() const { return result.error; }
 };
 
 }  // namespace formats

@@ -13,6 +13,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const formats::Window w =
         size > 0 && (data[size / 3] & 1) ? fuzz::smallWindow(data, size) : fuzz::kEditorWindow;
     const auto shown = formats::decodeJpeg(bytes, w);
+    // A refusal says why and holds no picture.
+    if (!shown && (shown.error() == formats::ReadError::None || !shown.picture.empty()))
+        __builtin_trap();
     // Every frame header counts, wherever it is.
     bool small = true;
     for (std::size_t i = 0; i + 9 <= size; ++i) {
@@ -24,20 +27,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         small = small && fuzz::small(width, height);
     }
     // A picture within the window was read whole already.
-    const bool whole = shown && shown->width() < w.width && shown->height() < w.height;
+    const bool whole =
+        shown && shown.picture.width() < w.width && shown.picture.height() < w.height;
     if (whole || !small) {
         if (shown)
-            fuzz::checkWindow(*shown, w, nullptr);
+            fuzz::checkWindow(shown.picture, w, nullptr);
         return 0;
     }
     const auto full = formats::decodeJpeg(bytes);
     if (!shown) {
         // The window decodes less, so it may end before an error the full decode meets, but
         // a window that holds every row meets the same ones.
-        if (full && full->height() <= w.height)
+        if (full && full.picture.height() <= w.height)
             __builtin_trap();
         return 0;
     }
-    fuzz::checkWindow(*shown, w, full ? &*full : nullptr);
+    fuzz::checkWindow(shown.picture, w, full ? &full.picture : nullptr);
     return 0;
 }

@@ -7,12 +7,13 @@
 
 namespace {
 
-// A refusal must leave no picture and the stream where it was.
+// A refusal must say why, leave no picture and the stream where it was.
 const gfx::Dib* read(const std::uint8_t* data, std::size_t size, formats::Window window,
                      formats::PcxDecoder& decoder) {
     formats::MemoryStream stream(data, size);
-    const bool ok = decoder.readFromStream(stream, window);
-    if (ok != (decoder.picture() != nullptr) || (!ok && stream.position() != 0))
+    const formats::ReadResult ok = decoder.readFromStream(stream, window);
+    if (ok.ok() != (decoder.picture() != nullptr) || (!ok && stream.position() != 0) ||
+        (!ok && ok.error == formats::ReadError::None))
         __builtin_trap();
     return decoder.picture();
 }
@@ -23,8 +24,8 @@ void checkScreen(const std::uint8_t* data, std::size_t size, formats::Window win
                  const gfx::Dib* decoded) {
     formats::MemoryStream stream(data, size);
     const auto screen = formats::PcxDecoder::readToScreen(stream, window);
-    if (screen.has_value() != (decoded != nullptr) ||
-        (screen && !(*screen == decoded->toBitmap(window.width, window.height))))
+    if (screen.ok() != (decoded != nullptr) || (!screen && !screen.picture.empty()) ||
+        (screen && !(screen.picture == decoded->toBitmap(window.width, window.height))))
         __builtin_trap();
 }
 

@@ -11,6 +11,8 @@
 #include <vector>
 #include "tests/support/TempDir.h"
 
+#include "editor/LoadReasons.h"
+#include "testing/HostileFiles.h"
 #include "tests/editor/EditorFixture.h"
 #include "ui/Dialogs.h"
 
@@ -367,8 +369,25 @@ TEST_F(Files, ARefusedFileKeepsThePictureButRedrawsTheGrid) {
                                                  "картинка JPEG."}));
 }
 
-// Each refusal says why in the error box, and the picture stays as it was.
+// Each refusal says why in the error box, with the reason its reader gave, and the picture
+// stays as it was.
 TEST_F(Files, ARefusedFileSaysWhy) {
+    auto hostileFile = [](const std::string& name) {
+        for (const hostile::File& f : hostile::files())
+            if (f.name == name)
+                return f.bytes;
+        ADD_FAILURE() << "no hostile file " << name;
+        return std::vector<std::uint8_t>{};
+    };
+    auto writeIn = [&](const std::string& name, const std::vector<std::uint8_t>& bytes) {
+        std::ofstream out(dir_ / name, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(bytes.data()),
+                  static_cast<std::streamsize>(bytes.size()));
+        return dir_ / name;
+    };
+    std::vector<std::uint8_t> shortPcx = bytesOf(testData("kryptan-pcx/tiny.pcx"));
+    shortPcx.resize(60);
+    const std::string cut = "файл обрывается раньше, чем кончается картинка";
     {
         std::ofstream text(dir_ / "text.pcx");
         text << "not a picture\n";
@@ -386,6 +405,18 @@ TEST_F(Files, ARefusedFileSaysWhy) {
         {dir_ / "text.pcx", "файл повреждён или это не картинка PCX"},
         {copyIn(testData("libjpeg-turbo/monkey12.jpg"), "12bit.jpg"),
          "файл повреждён или это не картинка JPEG"},
+        {writeIn("short.pcx", shortPcx), cut},
+        {copyIn(testData("kryptan-pcx/CGA_RGBI.PCX"), "cga.pcx"),
+         "картинка записана в виде, какой не читается"},
+        {writeIn("empty.jpg", {}), cut},
+        {copyIn(testData("generated/jpeg/trunc_in_header_cjpeg_444.jpg"), "header.jpg"), cut},
+        {copyIn(testData("generated/jpeg/trunc_after_sos_im_rgb_q90.jpg"), "sos.jpg"), cut},
+        {writeIn("scans.jpg", hostileFile("jpeg-scans-300.jpg")),
+         "картинка записана слишком большим числом проходов"},
+        {writeIn("huge.jpg", hostileFile("jpeg-baseline-65535-squared.jpg")),
+         "картинка в нём слишком велика"},
+        {writeIn("huge.png", hostileFile("png-65535-squared.png")),
+         "картинка в нём слишком велика"},
     };
     paintCell(3, 3);
     const gfx::Bitmap before = picture();
@@ -396,6 +427,37 @@ TEST_F(Files, ARefusedFileSaysWhy) {
                                                      "» не загружен: " + c.reason + "."}));
         EXPECT_EQ(picture(), before) << c.file;
     }
+}
+
+// A reader other than BMP that runs out of memory has a text of its own: "No memory" is the
+// BMP reader's, and only a BMP refusal shows it.
+TEST(LoadReasons, OnlyABmpRefusalShowsTheBmpTexts) {
+    using formats::ReadError;
+    auto textFor = [](const std::string& path, ReadError error) {
+        formats::LoadedPicture file;
+        file.outcome = formats::LoadedPicture::Outcome::Refused;
+        file.reason.error = error;
+        return editor::refusalText(path, file);
+    };
+    const std::string memory = "для картинки не хватило памяти";
+    const struct {
+        const char* path;
+        ReadError error;
+        std::string text;
+    } cases[] = {
+        {"a.bmp", ReadError::NoMemory, "No memory"},
+        {"a.bmp", ReadError::UnsupportedFormat, "Unsupported bitmap format"},
+        {"a.bmp", ReadError::WidthNotPositive, "Bitmap width must be > 0"},
+        {"a.bmp", ReadError::HeightNotPositive, "Bitmap height must be > 0"},
+        {"a.pcx", ReadError::OutOfMemory, "Файл «a.pcx» не загружен: " + memory + "."},
+        {"a.jpg", ReadError::OutOfMemory, "Файл «a.jpg» не загружен: " + memory + "."},
+        {"a.png", ReadError::OutOfMemory, "Файл «a.png» не загружен: " + memory + "."},
+        {"a.pcx", ReadError::TooLarge, "Файл «a.pcx» не загружен: картинка в нём слишком велика."},
+        {"a.jpeg", ReadError::Unreadable,
+         "Файл «a.jpeg» не загружен: файл повреждён или это не картинка JPEG."},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(textFor(c.path, c.error), c.text) << c.path;
 }
 
 TEST_F(Files, ABmpOfWidthZeroShowsItsMessageAndTheEditorGoesOn) {

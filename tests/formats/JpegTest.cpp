@@ -86,17 +86,17 @@ TEST(JpegTest, DecodesLikeLibjpegBasedReferences) {
     };
     for (const JpegCase& c : cases) {
         SCOPED_TRACE(c.file);
-        const std::optional<gfx::Dib> dib = readJpegFile(test::dataFile(c.file));
-        ASSERT_TRUE(dib.has_value());
-        EXPECT_EQ(dib->bitCount(), c.bits);
+        const Decoded<gfx::Dib> dib = readJpegFile(test::dataFile(c.file));
+        ASSERT_TRUE(dib.ok());
+        EXPECT_EQ(dib.picture.bitCount(), c.bits);
         const std::string ref =
             std::string(c.file) + (c.bits == 8 ? ".ref-grey236.png" : ".ref.png");
-        EXPECT_EQ(test::differenceFrom(dib->toBitmap(), ref), "");
+        EXPECT_EQ(test::differenceFrom(dib.picture.toBitmap(), ref), "");
         if (c.bits == 8) {
-            EXPECT_GE(dib->header().clrUsed, 2u);
-            EXPECT_LE(dib->header().clrUsed, 236u);
-            for (std::uint32_t i = 0; i < dib->header().clrUsed; ++i) {
-                const std::uint32_t e = dib->table()[i];
+            EXPECT_GE(dib.picture.header().clrUsed, 2u);
+            EXPECT_LE(dib.picture.header().clrUsed, 236u);
+            for (std::uint32_t i = 0; i < dib.picture.header().clrUsed; ++i) {
+                const std::uint32_t e = dib.picture.table()[i];
                 ASSERT_EQ(e, (e & 0xFF) * 0x010101u) << "entry " << i << " is not grey";
             }
         }
@@ -110,14 +110,15 @@ TEST(JpegTest, RowPaddingIsZero) {
          {"generated/jpeg/im_rgb_444_37x23.jpg", "generated/jpeg/pil_L_37x23.jpg",
           "generated/jpeg/im_cmyk_70x46.jpg"}) {
         SCOPED_TRACE(file);
-        const std::optional<gfx::Dib> dib = readJpegFile(test::dataFile(file));
-        ASSERT_TRUE(dib.has_value());
-        const std::size_t used = static_cast<std::size_t>(dib->width()) * dib->bitCount() / 8;
-        ASSERT_LT(used, dib->stride());
-        for (int y = 0; y < dib->height(); ++y) {
-            const std::uint8_t* row = dib->rowFromTop(y);
-            ASSERT_TRUE(
-                std::all_of(row + used, row + dib->stride(), [](std::uint8_t b) { return b == 0; }))
+        const Decoded<gfx::Dib> dib = readJpegFile(test::dataFile(file));
+        ASSERT_TRUE(dib.ok());
+        const std::size_t used =
+            static_cast<std::size_t>(dib.picture.width()) * dib.picture.bitCount() / 8;
+        ASSERT_LT(used, dib.picture.stride());
+        for (int y = 0; y < dib.picture.height(); ++y) {
+            const std::uint8_t* row = dib.picture.rowFromTop(y);
+            ASSERT_TRUE(std::all_of(row + used, row + dib.picture.stride(),
+                                    [](std::uint8_t b) { return b == 0; }))
                 << "row " << y;
         }
     }
@@ -125,15 +126,15 @@ TEST(JpegTest, RowPaddingIsZero) {
 
 TEST(JpegTest, ATruncatedOneScanFileKeepsTheRowsItHoldsAndTheRestIsBlack) {
     const std::string file = "generated/jpeg/trunc_half_cjpeg_baseline_420_320x240.jpg";
-    const std::optional<gfx::Dib> dib = readJpegFile(test::dataFile(file));
-    ASSERT_TRUE(dib.has_value());
-    ASSERT_EQ(dib->width(), 320);
-    ASSERT_EQ(dib->height(), 240);
+    const Decoded<gfx::Dib> dib = readJpegFile(test::dataFile(file));
+    ASSERT_TRUE(dib.ok());
+    ASSERT_EQ(dib.picture.width(), 320);
+    ASSERT_EQ(dib.picture.height(), 240);
     auto blackRow = [&](int y) {
-        const std::uint8_t* row = dib->rowFromTop(y);
-        return std::all_of(row, row + dib->stride(), [](std::uint8_t b) { return b == 0; });
+        const std::uint8_t* row = dib.picture.rowFromTop(y);
+        return std::all_of(row, row + dib.picture.stride(), [](std::uint8_t b) { return b == 0; });
     };
-    int firstBlack = dib->height();
+    int firstBlack = dib.picture.height();
     while (firstBlack > 0 && blackRow(firstBlack - 1))
         --firstBlack;
     // Half the file holds about half the rows.
@@ -143,7 +144,7 @@ TEST(JpegTest, ATruncatedOneScanFileKeepsTheRowsItHoldsAndTheRestIsBlack) {
     // libjpeg's invented rows.
     test::Rgba want;
     ASSERT_TRUE(test::readPng(test::dataDir() / (file + ".ref.png"), want));
-    const gfx::Bitmap got = dib->toBitmap();
+    const gfx::Bitmap got = dib.picture.toBitmap();
     for (int y = 0; y < firstBlack; ++y) {
         for (int x = 0; x < want.width; ++x) {
             const std::uint8_t* p = want.at(x, y);
@@ -156,8 +157,8 @@ TEST(JpegTest, ATruncatedOneScanFileKeepsTheRowsItHoldsAndTheRestIsBlack) {
     EXPECT_EQ(firstBlack % 16, 0);
     const auto whole =
         readJpegFile(test::dataFile("generated/jpeg/cjpeg_baseline_420_320x240.jpg"));
-    ASSERT_TRUE(whole.has_value());
-    const gfx::Bitmap wholePicture = whole->toBitmap();
+    ASSERT_TRUE(whole.ok());
+    const gfx::Bitmap wholePicture = whole.picture.toBitmap();
     bool cutRowDiffers = false;
     for (int y = firstBlack; y < firstBlack + 16 && y < want.height; ++y) {
         for (int x = 0; x < want.width; ++x) {
@@ -169,10 +170,11 @@ TEST(JpegTest, ATruncatedOneScanFileKeepsTheRowsItHoldsAndTheRestIsBlack) {
     const Bytes bytes = fileBytes(file);
     for (std::size_t cut = bytes.size() - 40; cut < bytes.size(); cut += 8) {
         const auto shorter = decodeJpeg({bytes.data(), cut});
-        ASSERT_TRUE(shorter.has_value());
+        ASSERT_TRUE(shorter.ok());
         int rows = 0;
-        while (rows < shorter->height() &&
-               std::any_of(shorter->rowFromTop(rows), shorter->rowFromTop(rows) + shorter->stride(),
+        while (rows < shorter.picture.height() &&
+               std::any_of(shorter.picture.rowFromTop(rows),
+                           shorter.picture.rowFromTop(rows) + shorter.picture.stride(),
                            [](std::uint8_t b) { return b != 0; }))
             ++rows;
         EXPECT_LE(rows, firstBlack) << cut;
@@ -180,7 +182,8 @@ TEST(JpegTest, ATruncatedOneScanFileKeepsTheRowsItHoldsAndTheRestIsBlack) {
     }
 
     // A file whose data ends before its first row is whole gives no picture, not a black one.
-    EXPECT_FALSE(readJpegFile(test::dataFile("generated/jpeg/trunc_after_sos_im_rgb_q90.jpg")));
+    EXPECT_EQ(readJpegFile(test::dataFile("generated/jpeg/trunc_after_sos_im_rgb_q90.jpg")).error(),
+              ReadError::ShortData);
 }
 
 TEST(JpegTest, GivesNoPictureWithoutAReadableHeader) {
@@ -195,18 +198,25 @@ TEST(JpegTest, GivesNoPictureWithoutAReadableHeader) {
     const struct {
         const char* name;
         Bytes bytes;
+        ReadError why;
     } cases[] = {
-        {"empty", {}},
-        {"text", Bytes(text.begin(), text.end())},
-        {"cut inside the header", fileBytes("generated/jpeg/trunc_in_header_cjpeg_444.jpg")},
-        {"12-bit samples", fileBytes("libjpeg-turbo/monkey12.jpg")},
-        {"a frame too large for the file", hugeFrame},
+        {"empty", {}, ReadError::ShortHeader},
+        {"text", Bytes(text.begin(), text.end()), ReadError::Unreadable},
+        {"cut inside the header", fileBytes("generated/jpeg/trunc_in_header_cjpeg_444.jpg"),
+         ReadError::ShortData},
+        {"12-bit samples", fileBytes("libjpeg-turbo/monkey12.jpg"), ReadError::Unreadable},
+        {"a frame too large for the file", hugeFrame, ReadError::TooLarge},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_FALSE(decodeJpeg(c.bytes).has_value());
+        const Decoded<gfx::Dib> got = decodeJpeg(c.bytes);
+        EXPECT_FALSE(got.ok());
+        EXPECT_EQ(got.error(), c.why);
+        EXPECT_TRUE(got.picture.empty());
+        MemoryStream stream(c.bytes.data(), c.bytes.size());
+        EXPECT_EQ(readJpegToScreen(stream).error(), c.why) << "to the screen";
     }
-    EXPECT_FALSE(readJpegFile(test::dataFile("no-such-file.jpg")).has_value());
+    EXPECT_EQ(readJpegFile(test::dataFile("no-such-file.jpg")).error(), ReadError::CannotOpen);
 }
 
 TEST(JpegTest, AnErrorBeforeTheFirstRowGivesNoPicture) {
@@ -220,8 +230,8 @@ TEST(JpegTest, AnErrorBeforeTheFirstRowGivesNoPicture) {
     const std::size_t ss = sos + 5 + 2 * components;
     bytes[ss] = 0;
     bytes[ss + 1] = 63;
-    EXPECT_FALSE(decodeJpeg(bytes).has_value());
-    EXPECT_FALSE(decodeJpeg(bytes, Window{32, 32}).has_value());
+    EXPECT_EQ(decodeJpeg(bytes).error(), ReadError::Unreadable);
+    EXPECT_EQ(decodeJpeg(bytes, Window{32, 32}).error(), ReadError::Unreadable);
 }
 
 TEST(JpegTest, AnErrorAfterTheLastRowKeepsEveryRow) {
@@ -232,11 +242,11 @@ TEST(JpegTest, AnErrorAfterTheLastRowKeepsEveryRow) {
     Bytes bad(good.begin(), good.end() - 2);
     bad.insert(bad.end(), good.begin() + sof, good.begin() + sof + 2 + length);
     bad.insert(bad.end(), {0xFF, 0xD9});
-    const std::optional<gfx::Dib> want = decodeJpeg(good);
-    const std::optional<gfx::Dib> got = decodeJpeg(bad);
-    ASSERT_TRUE(want.has_value());
-    ASSERT_TRUE(got.has_value());
-    EXPECT_TRUE(got->pixels() == want->pixels());
+    const Decoded<gfx::Dib> want = decodeJpeg(good);
+    const Decoded<gfx::Dib> got = decodeJpeg(bad);
+    ASSERT_TRUE(want.ok());
+    ASSERT_TRUE(got.ok());
+    EXPECT_TRUE(got.picture.pixels() == want.picture.pixels());
 }
 
 TEST(JpegTest, BoundsThePictureAndLibjpegsMemoryByTheFileSize) {
@@ -273,16 +283,17 @@ TEST(JpegToScreen, EqualsTheDecodeTurnedIntoAScreenPicture) {
             for (const formats::Window& w : windows) {
                 const auto dib = formats::decodeJpeg(bytes, w);
                 const auto screen = formats::decodeJpegToScreen(bytes, w);
-                ASSERT_EQ(dib.has_value(), screen.has_value()) << name << " cut at " << cut;
+                ASSERT_EQ(dib.error(), screen.error()) << name << " cut at " << cut;
                 formats::MemoryStream stream(bytes.data(), bytes.size());
                 const auto streamed = formats::readJpegToScreen(stream, w);
-                ASSERT_EQ(dib.has_value(), streamed.has_value()) << name << " cut at " << cut;
+                ASSERT_EQ(dib.error(), streamed.error()) << name << " cut at " << cut;
                 if (!dib)
                     continue;
-                const gfx::Bitmap expected = dib->toBitmap(w.width, w.height);
-                EXPECT_TRUE(*screen == expected)
+                const gfx::Bitmap expected = dib.picture.toBitmap(w.width, w.height);
+                EXPECT_TRUE(screen.picture == expected)
                     << name << " cut at " << cut << ", window " << w.width << " x " << w.height;
-                EXPECT_TRUE(*streamed == expected) << name << " cut at " << cut << " (stream)";
+                EXPECT_TRUE(streamed.picture == expected)
+                    << name << " cut at " << cut << " (stream)";
                 ++compared;
             }
         }

@@ -172,7 +172,7 @@ TEST(PcxDecoderTest, RefusesVariantsOutsideTheFive) {
          }) {
         SCOPED_TRACE(file);
         PcxDecoder decoder;
-        EXPECT_FALSE(decoder.readFromFile(test::dataFile(file)));
+        EXPECT_EQ(decoder.readFromFile(test::dataFile(file)).error, ReadError::UnsupportedLayout);
         EXPECT_EQ(decoder.picture(), nullptr);
     }
 }
@@ -433,6 +433,7 @@ TEST(PcxDecoderTest, RowPaddingAndRowsPastTheDataAreZero) {
 struct RefusalCase {
     const char* name;
     Bytes bytes;
+    ReadError why;
 };
 
 TEST(PcxDecoderTest, RefusesBadHeadersAndPutsThePositionBack) {
@@ -444,25 +445,30 @@ TEST(PcxDecoderTest, RefusesBadHeadersAndPutsThePositionBack) {
     Bytes shortFile = pcx(8, 1, 4, 4, 4).bytes();
     shortFile.resize(127);
     const RefusalCase cases[] = {
-        {"shorter than a header", shortFile},
-        {"first byte 11", with([](PcxFile& f) { f.manufacturer = 11; })},
-        {"2 bits x 1 plane", with([](PcxFile& f) { f.bitsPerPixel = 2; })},
-        {"8 bits x 4 planes", with([](PcxFile& f) { f.planes = 4; })},
+        {"empty", {}, ReadError::ShortHeader},
+        {"shorter than a header", shortFile, ReadError::ShortHeader},
+        {"first byte 11", with([](PcxFile& f) { f.manufacturer = 11; }), ReadError::Unreadable},
+        {"2 bits x 1 plane", with([](PcxFile& f) { f.bitsPerPixel = 2; }),
+         ReadError::UnsupportedLayout},
+        {"8 bits x 4 planes", with([](PcxFile& f) { f.planes = 4; }), ReadError::UnsupportedLayout},
         {"1 bit x 3 planes", with([](PcxFile& f) {
              f.bitsPerPixel = 1;
              f.planes = 3;
-         })},
-        {"Xmax below Xmin", with([](PcxFile& f) { f.xMin = 5; })},
+         }),
+         ReadError::UnsupportedLayout},
+        {"Xmax below Xmin", with([](PcxFile& f) { f.xMin = 5; }), ReadError::Unreadable},
         {"Ymax below Ymin", with([](PcxFile& f) {
              f.yMin = 9;
              f.yMax = 8;
-         })},
-        {"bytes per line 0", with([](PcxFile& f) { f.bytesPerLine = 0; })},
+         }),
+         ReadError::Unreadable},
+        {"bytes per line 0", with([](PcxFile& f) { f.bytesPerLine = 0; }), ReadError::Unreadable},
         {"65536 x 65536 x 24 bits from a tiny file", with([](PcxFile& f) {
              f.planes = 3;
              f.xMax = f.yMax = 65535;
              f.bytesPerLine = 65535;
-         })},
+         }),
+         ReadError::TooLarge},
     };
     for (const RefusalCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -474,9 +480,15 @@ TEST(PcxDecoderTest, RefusesBadHeadersAndPutsThePositionBack) {
         PcxDecoder decoder;
         MemoryStream good(pcx(8, 1, 2, 2, 2).bytes());
         ASSERT_TRUE(decoder.readFromStream(good));
-        EXPECT_FALSE(decoder.readFromStream(stream));
+        EXPECT_EQ(decoder.readFromStream(stream).error, c.why);
         EXPECT_EQ(stream.position(), 5u);
         EXPECT_EQ(decoder.picture(), nullptr);
+        MemoryStream again(bytes);
+        again.seek(5);
+        const Decoded<gfx::Bitmap> screen = PcxDecoder::readToScreen(again);
+        EXPECT_EQ(screen.error(), c.why) << "to the screen";
+        EXPECT_TRUE(screen.picture.empty());
+        EXPECT_EQ(again.position(), 5u);
     }
 }
 
@@ -492,13 +504,16 @@ TEST(PcxDecoderTest, BoundsThePictureByTheFileSize) {
     EXPECT_EQ(indexAt(*atLimit, 2, 0), 9);
     EXPECT_EQ(indexAt(*atLimit, 3, 0), 0);
     EXPECT_EQ(decode(decoder, pcx(8, 1, 8192, 8193, 8192)), nullptr);
+    MemoryStream tooLarge(pcx(8, 1, 8192, 8193, 8192).bytes());
+    EXPECT_EQ(decoder.readFromStream(tooLarge).error, ReadError::TooLarge);
 }
 
-TEST(PcxDecoderTest, ReadsFilesAndTreatsAMissingFileAsEmpty) {
+TEST(PcxDecoderTest, ReadsFilesAndRefusesAMissingOne) {
     PcxDecoder decoder;
     ASSERT_TRUE(decoder.readFromFile(test::dataFile("kryptan-pcx/tiny.pcx")));
     EXPECT_EQ(decoder.picture()->width(), 3);
-    EXPECT_FALSE(decoder.readFromFile(test::dataFile("no-such-file.pcx")));
+    EXPECT_EQ(decoder.readFromFile(test::dataFile("no-such-file.pcx")).error,
+              ReadError::CannotOpen);
     EXPECT_EQ(decoder.picture(), nullptr);
 }
 
@@ -573,15 +588,15 @@ TEST(PcxToScreen, EqualsTheDecodeTurnedIntoAScreenPicture) {
                              << w.width << " x " << w.height);
                 MemoryStream forDib(bytes);
                 PcxDecoder decoder;
-                const bool read = decoder.readFromStream(forDib, w);
+                const ReadResult read = decoder.readFromStream(forDib, w);
                 MemoryStream forScreen(bytes);
-                const std::optional<gfx::Bitmap> screen = PcxDecoder::readToScreen(forScreen, w);
-                ASSERT_EQ(read, screen.has_value());
+                const Decoded<gfx::Bitmap> screen = PcxDecoder::readToScreen(forScreen, w);
+                ASSERT_EQ(read.error, screen.error());
                 if (!read) {
                     EXPECT_EQ(forScreen.position(), 0u);
                     continue;
                 }
-                EXPECT_TRUE(*screen == decoder.picture()->toBitmap(w.width, w.height));
+                EXPECT_TRUE(screen.picture == decoder.picture()->toBitmap(w.width, w.height));
                 ++compared;
             }
         }
@@ -598,9 +613,9 @@ TEST(PcxToScreen, RowsPastTheDataTakeTheColourOfIndexZero) {
         f.tail.push_back(static_cast<std::uint8_t>(i / 3 % 100 + 10 + i % 3));
     MemoryStream stream(f.bytes());
     const auto screen = PcxDecoder::readToScreen(stream);
-    ASSERT_TRUE(screen.has_value());
-    EXPECT_EQ(screen->row(1)[2], 0x101112u);  // index 6
-    EXPECT_EQ(screen->row(299)[0], 0x0A0B0Cu);
+    ASSERT_TRUE(screen.ok());
+    EXPECT_EQ(screen.picture.row(1)[2], 0x101112u);  // index 6
+    EXPECT_EQ(screen.picture.row(299)[0], 0x0A0B0Cu);
 }
 
 }  // namespace

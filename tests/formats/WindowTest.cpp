@@ -41,7 +41,7 @@ std::optional<gfx::Bitmap> readWith(Reader reader, const std::string& path, Wind
             const auto dib = readJpegFile(path, window);
             if (!dib)
                 return std::nullopt;
-            return dib->toBitmap();
+            return dib.picture.toBitmap();
         }
     }
     return std::nullopt;
@@ -234,6 +234,9 @@ TEST(Window, HostileFilesEndAsTheRulesSay) {
         } else if (f.expect == hostile::Expect::Refused) {
             EXPECT_EQ(got.outcome, Outcome::Refused);
             EXPECT_TRUE(got.picture.empty());
+        }
+        if (got.outcome == Outcome::Refused) {
+            EXPECT_NE(got.reason.error, ReadError::None) << "a refusal says why";
         }
         std::filesystem::remove(path);
     }
