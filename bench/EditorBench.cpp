@@ -37,6 +37,7 @@
 #include <vector>
 
 #include "app/MainWindow.h"
+#include "bench/LibjpegToScreen.h"
 #include "bench/Ratios.h"
 #include "core/Delivery.h"
 #include "gfx/Color.h"
@@ -314,28 +315,7 @@ void libjpegDecode(const JpegFile& file) {
         std::fclose(in);
     if (got != bytes.size())
         fail("could not read the JPEG");
-    jpeg_decompress_struct cinfo;
-    jpeg_error_mgr err;
-    cinfo.err = jpeg_std_error(&err);
-    jpeg_create_decompress(&cinfo);
-    jpeg_mem_src(&cinfo, bytes.data(), static_cast<unsigned long>(bytes.size()));
-    jpeg_read_header(&cinfo, TRUE);
-    cinfo.do_block_smoothing = TRUE;
-    cinfo.out_color_space = JCS_EXT_BGRX;
-    jpeg_start_decompress(&cinfo);
-    gfx::PixelVector<std::uint32_t> picture(std::size_t(cinfo.output_width) * cinfo.output_height);
-    std::vector<JSAMPROW> rows(static_cast<std::size_t>(cinfo.rec_outbuf_height));
-    while (cinfo.output_scanline < cinfo.output_height) {
-        for (std::size_t i = 0; i < rows.size(); ++i)
-            rows[i] = reinterpret_cast<JSAMPROW>(
-                picture.data() +
-                cinfo.output_width *
-                    std::min<std::size_t>(cinfo.output_scanline + i, cinfo.output_height - 1));
-        jpeg_read_scanlines(&cinfo, rows.data(), static_cast<JDIMENSION>(rows.size()));
-    }
-    jpeg_finish_decompress(&cinfo);
-    jpeg_destroy_decompress(&cinfo);
-    bench::keep(picture[picture.size() / 2]);
+    bench::libjpegToScreen(bytes.data(), bytes.size());
 }
 
 // A click on "Загрузка" with the dialog answered by the JPEG's path: reading, decoding, copying

@@ -9,6 +9,7 @@
 
 #include <jpeglib.h>
 
+#include "bench/LibjpegToScreen.h"
 #include "bench/Ratios.h"
 #include "formats/Jpeg.h"
 #include "gfx/Bitmap.h"
@@ -54,35 +55,6 @@ void ours(const std::vector<std::uint8_t>& bytes, bool toScreen) {
     bench::keep(dib.picture.pixels()[kSize * kSize / 2]);
 }
 
-// libjpeg at its best for the same picture: the settings of our decoder, decoding straight
-// into 32-bit words of the screen's layout (blue, green, red, pad bytes in memory) in fresh
-// memory of the kind our pictures get, not cleared first, as many rows per call as it offers.
-void libjpegToScreen(const std::vector<std::uint8_t>& bytes) {
-    jpeg_decompress_struct cinfo;
-    jpeg_error_mgr err;
-    cinfo.err = jpeg_std_error(&err);
-    jpeg_create_decompress(&cinfo);
-    jpeg_mem_src(&cinfo, bytes.data(), static_cast<unsigned long>(bytes.size()));
-    jpeg_read_header(&cinfo, TRUE);
-    cinfo.do_block_smoothing = TRUE;
-    cinfo.dct_method = JDCT_DEFAULT;
-    cinfo.out_color_space = JCS_EXT_BGRX;
-    jpeg_start_decompress(&cinfo);
-    const std::size_t width = cinfo.output_width;
-    gfx::PixelVector<std::uint32_t> pixels(width * cinfo.output_height);
-    std::vector<JSAMPROW> rows(static_cast<std::size_t>(cinfo.rec_outbuf_height));
-    while (cinfo.output_scanline < cinfo.output_height) {
-        for (std::size_t i = 0; i < rows.size(); ++i)
-            rows[i] = reinterpret_cast<JSAMPROW>(
-                pixels.data() +
-                width * std::min<std::size_t>(cinfo.output_scanline + i, cinfo.output_height - 1));
-        jpeg_read_scanlines(&cinfo, rows.data(), static_cast<JDIMENSION>(rows.size()));
-    }
-    jpeg_finish_decompress(&cinfo);
-    jpeg_destroy_decompress(&cinfo);
-    bench::keep(pixels[pixels.size() / 2]);
-}
-
 }  // namespace
 
 // The goal is for the whole path, decoder and screen copy; the decoder alone is shown beside
@@ -91,7 +63,8 @@ int main(int argc, char** argv) {
     bench::parseArguments(argc, argv);
     const std::vector<std::uint8_t>& bytes = file();
     std::printf("JPEG 4096x4096 baseline, %.1f MB\n", static_cast<double>(bytes.size()) / 1e6);
-    const bench::Timed yardstick = bench::whole([&] { libjpegToScreen(bytes); });
+    const bench::Timed yardstick =
+        bench::whole([&] { bench::libjpegToScreen(bytes.data(), bytes.size()); });
     bench::compare("JPEG 4096x4096, to the screen", "ours",
                    bench::whole([&] { ours(bytes, true); }), "libjpeg", yardstick, 15, 1.05);
     bench::compare("JPEG 4096x4096, decoding alone", "ours",
