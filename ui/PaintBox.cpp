@@ -146,7 +146,10 @@ void PaintBox::setCrosshairCursor() {
 }
 
 void PaintBox::clear() {
-    bitmap_.clear();
+    if (unmade_)
+        unmadeFill_ = gfx::resolve(bitmap_.background());
+    else
+        bitmap_.clear();
 }
 
 namespace {
@@ -158,7 +161,7 @@ void PaintBox::refresh() {
     // A hidden control gets a whole paint when it is shown, so nothing is left pending for it.
     if (wholePending_ || !widget()->isVisible())
         return;
-    const gfx::Bitmap::Area a = bitmap_.takeChanged();
+    const gfx::Bitmap::Area a = bitmap().takeChanged();
     if (a.empty())
         return;
     if (++areasPending_ > kMostAreas) {
@@ -174,12 +177,34 @@ void PaintBox::painted(bool whole) {
     wholePending_ = false;
     // What changed before a whole paint is shown by it.
     if (whole)
-        bitmap_.takeChanged();
+        bitmap().takeChanged();
 }
 
 void PaintBox::syncSize() {
-    if (bitmap_.width() != widget()->width() || bitmap_.height() != widget()->height())
-        bitmap_.resize(widget()->width(), widget()->height());
+    const int w = widget()->width();
+    const int h = widget()->height();
+    const gfx::Color fill = gfx::resolve(bitmap_.background());
+    // Growing from no pixels, or keeping one colour, gives a bitmap of one colour: it can wait.
+    if (w > 0 && h > 0 && (unmade_ ? fill == unmadeFill_ : bitmap_.empty())) {
+        unmade_ = true;
+        unmadeWidth_ = w;
+        unmadeHeight_ = h;
+        unmadeFill_ = fill;
+        return;
+    }
+    make();
+    if (bitmap_.width() != w || bitmap_.height() != h)
+        bitmap_.resize(w, h);
+}
+
+void PaintBox::make() const {
+    if (!unmade_)
+        return;
+    unmade_ = false;
+    const gfx::Color background = bitmap_.background();
+    bitmap_.setBackground(unmadeFill_);
+    bitmap_.resize(unmadeWidth_, unmadeHeight_);
+    bitmap_.setBackground(background);
 }
 
 void PaintBox::setMouse(int x, int y) {
