@@ -97,8 +97,11 @@ std::uint32_t tableEntry(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
 
 #if VEPRON_PCX_SHUFFLES
 bool shufflesAvailable() {
-    static const bool available = __builtin_cpu_supports("avx2") &&
-                                  __builtin_cpu_supports("popcnt") && __builtin_cpu_supports("bmi");
+    static const bool available = [] {
+        __builtin_cpu_init();  // may run before the runtime's own constructors
+        return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt") &&
+               __builtin_cpu_supports("bmi");
+    }();
     return available;
 }
 bool useShuffles = shufflesAvailable();
