@@ -97,8 +97,11 @@ std::uint32_t tableEntry(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
 
 #if VEPRON_PCX_SHUFFLES
 bool shufflesAvailable() {
-    static const bool available = __builtin_cpu_supports("avx2") &&
-                                  __builtin_cpu_supports("popcnt") && __builtin_cpu_supports("bmi");
+    static const bool available = [] {
+        __builtin_cpu_init();  // may run before the runtime's own constructors
+        return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt") &&
+               __builtin_cpu_supports("bmi");
+    }();
     return available;
 }
 bool useShuffles = shufflesAvailable();
@@ -556,6 +559,19 @@ int decodePlanar16(RunLengthSource& src, gfx::Dib& dib, std::size_t bytesPerLine
     return y;
 }
 
+// The three planes of a true-colour line, each `pitch` bytes from the last; the bytes a short
+// line does not give stay as they are (0). Planes that lie back to back are one stretch of the
+// data.
+void decodeLinePlanes(RunLengthSource& src, std::uint8_t* line, std::size_t pitch,
+                      std::size_t bytesPerLine) {
+    if (pitch == bytesPerLine) {
+        src.decode(line, 3 * pitch);
+        return;
+    }
+    for (std::size_t p = 0; p < 3; ++p)
+        src.decode(line + p * pitch, bytesPerLine);
+}
+
 // Interleaves a line's red, green and blue planes into blue, green, red pixels: one pass
 // over the three planes, whole words stored, no per-pixel checks inside the loops.
 void interleaveTrueColour(const std::uint8_t* red, const std::uint8_t* green,
@@ -610,9 +626,7 @@ int decodeTrueColour(RunLengthSource& src, gfx::Dib& dib, std::size_t bytesPerLi
     std::vector<std::uint8_t> line(3 * pitch);
     int y = 0;
     for (; y < dib.height() && !src.exhausted(); ++y) {
-        // Bytes a short line does not give are 0.
-        for (std::size_t p = 0; p < 3; ++p)
-            src.decode(line.data() + p * pitch, bytesPerLine);
+        decodeLinePlanes(src, line.data(), pitch, bytesPerLine);
         const std::uint8_t* red = line.data();
         std::uint8_t* row = dib.rowFromTop(y);
         interleaveTrueColour(red, red + pitch, red + 2 * pitch, row, width);
@@ -681,13 +695,7 @@ void decodeTrueColourToScreen(RunLengthSource& src, gfx::Bitmap& screen, std::si
     std::vector<std::uint8_t> line(3 * pitch);
     int y = 0;
     for (; y < screen.height() && !src.exhausted(); ++y) {
-        // Planes that lie back to back are one stretch of the data.
-        if (pitch == bytesPerLine) {
-            src.decode(line.data(), 3 * pitch);
-        } else {
-            for (std::size_t p = 0; p < 3; ++p)
-                src.decode(line.data() + p * pitch, bytesPerLine);
-        }
+        decodeLinePlanes(src, line.data(), pitch, bytesPerLine);
         const std::uint8_t* red = line.data();
         interleaveToScreen(red, red + pitch, red + 2 * pitch, screen.row(y), width);
     }
