@@ -7,6 +7,10 @@
 #include <memory>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <jerror.h>
 #include <jpeglib.h>
 
@@ -163,6 +167,41 @@ void clearFourthBytes(gfx::Bitmap* screen, JDIMENSION from, JDIMENSION to) {
     }
 }
 
+// Pictures from this size on are written past the cache, which they would not fit.
+constexpr std::size_t kPastCacheBytes = 4u << 20;
+
+// One row of blue, green, red, 0xFF bytes into screen words; past the cache when asked.
+void copyClearingFourthBytes(const JSAMPLE* from, std::uint32_t* to, std::size_t width,
+                             bool pastCache) {
+    std::size_t x = 0;
+#if defined(__SSE2__)
+    const __m128i low = _mm_set1_epi32(0xFFFFFF);
+    if (pastCache) {
+        for (; x < width && reinterpret_cast<std::uintptr_t>(to + x) % 16 != 0; ++x) {
+            std::uint32_t w;
+            std::memcpy(&w, from + 4 * x, 4);
+            to[x] = w & 0xFFFFFFu;
+        }
+        for (; x + 4 <= width; x += 4) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + 4 * x));
+            _mm_stream_si128(reinterpret_cast<__m128i*>(to + x), _mm_and_si128(v, low));
+        }
+    } else {
+        for (; x + 4 <= width; x += 4) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + 4 * x));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(to + x), _mm_and_si128(v, low));
+        }
+    }
+#else
+    (void)pastCache;
+#endif
+    for (; x < width; ++x) {
+        std::uint32_t w;
+        std::memcpy(&w, from + 4 * x, 4);
+        to[x] = w & 0xFFFFFFu;
+    }
+}
+
 // Why a file that gave no row was refused, from what libjpeg last said.
 ReadError refusalOf(const ErrorManager& err) {
     if (err.pub.msg_code == JERR_OUT_OF_MEMORY)
@@ -181,6 +220,9 @@ ReadError refusalOf(const ErrorManager& err) {
 ReadError decodeInto(jpeg_decompress_struct* cinfo, ErrorManager* err, ScanBudget* budget, Input in,
                      Window window, gfx::Dib* out, gfx::Bitmap* screen) {
     if (setjmp(err->jump)) {
+#if defined(__SSE2__)
+        _mm_sfence();  // rows may have been written past the cache
+#endif
         // Whatever was decoded before the error stays; the rest of the picture is zero.
         if (budget->exceeded)
             return ReadError::TooManyScans;
@@ -290,6 +332,31 @@ ReadError decodeInto(jpeg_decompress_struct* cinfo, ErrorManager* err, ScanBudge
                 clearFourthBytes(target, y, y + 1);
             err->rowsWritten = y + 1;
         }
+    } else if (target) {
+        // libjpeg writes rows that start on 16 bytes past the cache, which would leave the pad
+        // bytes to be fetched back from memory. So its rows go to a few of our own that start
+        // off that line and stay in the cache, and from there into the picture.
+        const std::size_t rowBytes = (std::size_t{width} * 4 + 63) / 64 * 64;
+        auto* scratch = static_cast<JSAMPLE*>((*cinfo->mem->alloc_large)(
+            reinterpret_cast<j_common_ptr>(cinfo), JPOOL_IMAGE, rowBytes * kMaxRowsPerCall + 64));
+        JSAMPROW rows[kMaxRowsPerCall];
+        for (int i = 0; i < kMaxRowsPerCall; ++i)
+            rows[i] = scratch + 4 + rowBytes * static_cast<std::size_t>(i);
+        const bool pastCache = std::size_t{width} * 4 * height >= kPastCacheBytes;
+        while (cinfo->output_scanline < std::min(height, err->dataEndRow)) {
+            const JDIMENSION y = cinfo->output_scanline;
+            const JDIMENSION n = std::min<JDIMENSION>(kMaxRowsPerCall, height - y);
+            const JDIMENSION got = jpeg_read_scanlines(cinfo, rows, n);
+            if (got == 0)
+                break;
+            for (JDIMENSION i = 0; i < got; ++i)
+                copyClearingFourthBytes(rows[i], target->row(static_cast<int>(y + i)), width,
+                                        pastCache);
+            err->rowsWritten = cinfo->output_scanline;
+        }
+#if defined(__SSE2__)
+        _mm_sfence();
+#endif
     } else {
         JSAMPROW rows[kMaxRowsPerCall];
         while (cinfo->output_scanline < std::min(height, err->dataEndRow)) {
@@ -299,8 +366,6 @@ ReadError decodeInto(jpeg_decompress_struct* cinfo, ErrorManager* err, ScanBudge
                 rows[i] = rowAt(y + i);
             if (jpeg_read_scanlines(cinfo, rows, n) == 0)
                 break;
-            if (target)
-                clearFourthBytes(target, y, cinfo->output_scanline);
             err->rowsWritten = cinfo->output_scanline;
         }
     }

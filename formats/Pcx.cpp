@@ -10,6 +10,10 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#define VEPRON_PCX_SHUFFLES 1
+#include <immintrin.h>
+#endif
 
 namespace formats {
 
@@ -90,6 +94,33 @@ int dibBitsOf(Variant v) {
 std::uint32_t tableEntry(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
     return (std::uint32_t{r} << 16) | (std::uint32_t{g} << 8) | b;
 }
+
+#if VEPRON_PCX_SHUFFLES
+bool shufflesAvailable() {
+    static const bool available = [] {
+        __builtin_cpu_init();  // may run before the runtime's own constructors
+        return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt") &&
+               __builtin_cpu_supports("bmi");
+    }();
+    return available;
+}
+bool useShuffles = shufflesAvailable();
+
+// For each set of bytes to keep among eight (bit i for byte i), the indices that gather them to
+// the front, in order.
+constexpr std::array<std::uint64_t, 256> makeGatherIndices() {
+    std::array<std::uint64_t, 256> t{};
+    for (unsigned keep = 0; keep < 256; ++keep) {
+        unsigned k = 0;
+        for (unsigned i = 0; i < 8; ++i) {
+            if (keep & (1u << i))
+                t[keep] |= std::uint64_t{i} << (8 * k++);
+        }
+    }
+    return t;
+}
+constexpr std::array<std::uint64_t, 256> kGatherIndices = makeGatherIndices();
+#endif
 
 // Run-length decoding as one stream over every line and plane of the picture. The compressed
 // bytes are pulled from the stream in chunks, so nothing is allocated from the header.
@@ -186,6 +217,10 @@ private:
         const std::uint8_t* const inEnd = buffer_.get() + end_;
         std::uint8_t* o = out;
         std::uint8_t* const outEnd = out + n;
+#if VEPRON_PCX_SHUFFLES
+        if (useShuffles)
+            shuffleBlocks(in, inEnd, o, outEnd);
+#endif
 #if defined(__SSE2__)
         // 64 input bytes at a time, starting at a token: the bytes with both top bits set are
         // found at once, and of those the run bytes (see runBytesOf()). Only the bit mask is walked
@@ -265,6 +300,126 @@ private:
         pos_ = static_cast<std::size_t>(in - buffer_.get());
         return static_cast<std::size_t>(o - out);
     }
+
+#if VEPRON_PCX_SHUFFLES
+    // The block step with byte shuffles. Runs of one and two (most runs of photographs and
+    // noise: a literal byte with both top bits set must be written as a run of one) need no
+    // store of their own: a run of two is its value twice in the place of its two bytes, a run
+    // of one is its value with the run byte dropped. So of each 64 input bytes the run bytes of
+    // twos become their values, the kept bytes are gathered eight at a time with a shuffle, and
+    // only longer runs (and a run byte in the block's last place, whose value is in the next
+    // block) are stored as runs, where they fall between the gathered bytes.
+    __attribute__((target("avx2,popcnt,bmi"))) static void shuffleBlocks(const std::uint8_t*& inRef,
+                                                                         const std::uint8_t* inEnd,
+                                                                         std::uint8_t*& outRef,
+                                                                         std::uint8_t* outEnd) {
+        const std::uint8_t* in = inRef;
+        std::uint8_t* o = outRef;
+        const __m128i upperHalf = _mm_set1_epi8(8);
+        // Before each stored run: room for it (64 bytes at most) and for the rest of the block's
+        // gathered bytes (64, plus the 8 each gather may touch past them). 80 bytes of input
+        // cover the block, a last run's value and the loads one byte further on.
+        constexpr std::ptrdiff_t kRoom = 64 + 64 + 8;
+        while (outEnd - o >= kRoom && inEnd - in >= 80) {
+            const __m256i top = _mm256_set1_epi8(static_cast<char>(0xC0));
+            const __m256i runOfOne = _mm256_set1_epi8(static_cast<char>(0xC1));
+            const __m256i runOfTwo = _mm256_set1_epi8(static_cast<char>(0xC2));
+            __m256i halves[2];
+            std::uint64_t topSet = 0, ones = 0, twos = 0;
+            for (int k = 0; k < 2; ++k) {
+                const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + 32 * k));
+                halves[k] = v;
+                const int shift = 32 * k;
+                topSet |= bitsOf(_mm256_cmpeq_epi8(_mm256_and_si256(v, top), top)) << shift;
+                ones |= bitsOf(_mm256_cmpeq_epi8(v, runOfOne)) << shift;
+                twos |= bitsOf(_mm256_cmpeq_epi8(v, runOfTwo)) << shift;
+            }
+            const std::uint64_t runs = runBytesOf(topSet);
+            ones &= runs;
+            twos &= runs;
+            const std::uint64_t stored = (runs & ~(ones | twos)) | (runs & (1ull << 63));
+            __m128i bytes[4];
+            for (int k = 0; k < 2; ++k) {
+                const __m256i next =
+                    _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + 32 * k + 1));
+                const __m256i two = byteMask(static_cast<std::uint32_t>(twos >> (32 * k)));
+                const __m256i v = _mm256_blendv_epi8(halves[k], next, two);
+                bytes[2 * k] = _mm256_castsi256_si128(v);
+                bytes[2 * k + 1] = _mm256_extracti128_si256(v, 1);
+            }
+            // Neither byte of a stored run is gathered.
+            const std::uint64_t keep = ~ones & ~stored & ~(stored << 1);
+            bool full = false;
+            std::size_t consumed = 64;
+#pragma GCC unroll 8
+            for (unsigned g = 0; g < 8; ++g) {
+                if (full)
+                    break;
+                const __m128i block = bytes[g / 2];
+                const __m128i half = g % 2 == 0 ? _mm_setzero_si128() : upperHalf;
+                auto bits = static_cast<unsigned>(keep >> (8 * g)) & 0xFF;
+                for (auto runsHere = static_cast<unsigned>(stored >> (8 * g)) & 0xFF; runsHere != 0;
+                     runsHere &= runsHere - 1) {
+                    const auto at = static_cast<unsigned>(std::countr_zero(runsHere));
+                    const unsigned before = bits & ((1u << at) - 1);
+                    gather(block, half, before, o);
+                    if (outEnd - o < kRoom) {
+                        // Stop at this run: the bytes before it in the block are done.
+                        consumed = 8 * g + at;
+                        full = true;
+                        break;
+                    }
+                    bits &= ~before;
+                    const std::uint8_t* token = in + 8 * g + at;
+                    const __m128i pattern = _mm_set1_epi8(static_cast<char>(token[1]));
+                    auto* run = reinterpret_cast<__m128i*>(o);
+                    _mm_storeu_si128(run, pattern);
+                    const std::size_t count = token[0] & 63;
+                    if (count > 16) {
+                        _mm_storeu_si128(run + 1, pattern);
+                        _mm_storeu_si128(run + 2, pattern);
+                        _mm_storeu_si128(run + 3, pattern);
+                    }
+                    o += count;
+                }
+                if (!full)
+                    gather(block, half, bits, o);
+            }
+            if (!full && (stored >> 63) != 0)
+                consumed = 65;
+            in += consumed;
+            if (full)
+                break;
+        }
+        inRef = in;
+        outRef = o;
+    }
+
+    // Stores the bytes of `block` picked by `which` (bit i for byte i of its low eight, or of
+    // its high eight with `half` 8) at `out`, touching 8 bytes, and moves `out` past them.
+    __attribute__((target("avx2,popcnt,bmi"))) static void gather(__m128i block, __m128i half,
+                                                                  unsigned which,
+                                                                  std::uint8_t*& out) {
+        const __m128i indices = _mm_add_epi8(
+            _mm_loadl_epi64(reinterpret_cast<const __m128i*>(&kGatherIndices[which])), half);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(out), _mm_shuffle_epi8(block, indices));
+        out += _mm_popcnt_u32(which);
+    }
+
+    // Bit i set where byte i of `set` is.
+    __attribute__((target("avx2"))) static std::uint64_t bitsOf(__m256i set) {
+        return static_cast<std::uint32_t>(_mm256_movemask_epi8(set));
+    }
+
+    // 0xFF in byte i where bit i of `bits` is set.
+    __attribute__((target("avx2"))) static __m256i byteMask(std::uint32_t bits) {
+        const __m256i spread = _mm256_shuffle_epi8(
+            _mm256_set1_epi32(static_cast<int>(bits)),
+            _mm256_set_epi64x(0x0303030303030303, 0x0202020202020202, 0x0101010101010101, 0));
+        const __m256i bit = _mm256_set1_epi64x(static_cast<long long>(0x8040201008040201ull));
+        return _mm256_cmpeq_epi8(_mm256_and_si256(spread, bit), bit);
+    }
+#endif
 
 #if defined(__SSE2__)
     // Bit i set where in[i], i < 64, has both top bits set.
@@ -404,6 +559,19 @@ int decodePlanar16(RunLengthSource& src, gfx::Dib& dib, std::size_t bytesPerLine
     return y;
 }
 
+// The three planes of a true-colour line, each `pitch` bytes from the last; the bytes a short
+// line does not give stay as they are (0). Planes that lie back to back are one stretch of the
+// data.
+void decodeLinePlanes(RunLengthSource& src, std::uint8_t* line, std::size_t pitch,
+                      std::size_t bytesPerLine) {
+    if (pitch == bytesPerLine) {
+        src.decode(line, 3 * pitch);
+        return;
+    }
+    for (std::size_t p = 0; p < 3; ++p)
+        src.decode(line + p * pitch, bytesPerLine);
+}
+
 // Interleaves a line's red, green and blue planes into blue, green, red pixels: one pass
 // over the three planes, whole words stored, no per-pixel checks inside the loops.
 void interleaveTrueColour(const std::uint8_t* red, const std::uint8_t* green,
@@ -458,9 +626,7 @@ int decodeTrueColour(RunLengthSource& src, gfx::Dib& dib, std::size_t bytesPerLi
     std::vector<std::uint8_t> line(3 * pitch);
     int y = 0;
     for (; y < dib.height() && !src.exhausted(); ++y) {
-        // Bytes a short line does not give are 0.
-        for (std::size_t p = 0; p < 3; ++p)
-            src.decode(line.data() + p * pitch, bytesPerLine);
+        decodeLinePlanes(src, line.data(), pitch, bytesPerLine);
         const std::uint8_t* red = line.data();
         std::uint8_t* row = dib.rowFromTop(y);
         interleaveTrueColour(red, red + pitch, red + 2 * pitch, row, width);
@@ -529,8 +695,7 @@ void decodeTrueColourToScreen(RunLengthSource& src, gfx::Bitmap& screen, std::si
     std::vector<std::uint8_t> line(3 * pitch);
     int y = 0;
     for (; y < screen.height() && !src.exhausted(); ++y) {
-        for (std::size_t p = 0; p < 3; ++p)
-            src.decode(line.data() + p * pitch, bytesPerLine);
+        decodeLinePlanes(src, line.data(), pitch, bytesPerLine);
         const std::uint8_t* red = line.data();
         interleaveToScreen(red, red + pitch, red + 2 * pitch, screen.row(y), width);
     }
@@ -561,6 +726,17 @@ void readTailPalette(Stream& stream, std::uint8_t version, std::array<std::uint3
 }
 
 }  // namespace
+
+bool PcxDecoder::useBlockStep(BlockStep step) {
+#if VEPRON_PCX_SHUFFLES
+    if (step == BlockStep::Shuffles && !shufflesAvailable())
+        return false;
+    useShuffles = step == BlockStep::Shuffles;
+    return true;
+#else
+    return step == BlockStep::Compares;
+#endif
+}
 
 std::uint64_t PcxDecoder::pictureLimit(std::uint64_t streamSize) {
     const std::uint64_t byFile = streamSize > gfx::Dib::kMaxPixelBytes / kExpansionLimit

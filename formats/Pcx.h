@@ -41,6 +41,13 @@ public:
     // The largest picture, in pixel bytes, accepted from a stream of `streamSize` bytes.
     static std::uint64_t pictureLimit(std::uint64_t streamSize);
 
+    // How the run-length decoding takes its data in blocks: with byte shuffles where the
+    // processor has them (AVX2, POPCNT and BMI1), else with plain SSE2 compares. The choice is
+    // for the whole program; tests run both on one machine. False (and no change) where this
+    // processor cannot run the one asked for.
+    enum class BlockStep { Shuffles, Compares };
+    static bool useBlockStep(BlockStep step);
+
 private:
     // With `screen` and a window of at least one pixel, an 8-bit or 24-bit picture goes there
     // and none is held.

@@ -1,5 +1,6 @@
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "formats/Pcx.h"
 #include "formats/Stream.h"
@@ -29,6 +30,22 @@ void checkScreen(const std::uint8_t* data, std::size_t size, formats::Window win
         __builtin_trap();
 }
 
+// Both block steps of the run-length decoding make the same picture.
+void checkBlockSteps(const std::uint8_t* data, std::size_t size, const gfx::Dib* shown) {
+    using formats::PcxDecoder;
+    if (!shown || !PcxDecoder::useBlockStep(PcxDecoder::BlockStep::Compares))
+        return;
+    PcxDecoder plain;
+    const gfx::Dib* other = read(data, size, fuzz::kEditorWindow, plain);
+    PcxDecoder::useBlockStep(PcxDecoder::BlockStep::Shuffles);
+    if (!other || other->height() != shown->height() || other->stride() != shown->stride())
+        __builtin_trap();
+    for (int y = 0; y < shown->height(); ++y) {
+        if (std::memcmp(other->rowFromTop(y), shown->rowFromTop(y), shown->stride()) != 0)
+            __builtin_trap();
+    }
+}
+
 }  // namespace
 
 // The load path's reads, with the editor's window and a small one, each against the full
@@ -37,6 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     formats::PcxDecoder editor;
     const gfx::Dib* shown = read(data, size, fuzz::kEditorWindow, editor);
     checkScreen(data, size, fuzz::kEditorWindow, shown);
+    checkBlockSteps(data, size, shown);
     if (!shown)
         return 0;
     const int width = ((data[8] | data[9] << 8) - (data[4] | data[5] << 8)) + 1;

@@ -11,6 +11,7 @@
 
 #include "formats/Jpeg.h"
 #include "formats/Stream.h"
+#include "testing/JpegEncode.h"
 #include "tests/formats/Reference.h"
 #include "tests/formats/TestSupport.h"
 
@@ -299,4 +300,27 @@ TEST(JpegToScreen, EqualsTheDecodeTurnedIntoAScreenPicture) {
         }
     }
     EXPECT_GT(compared, 300);
+}
+
+// A picture too large for the cache is written past it: rows that start off a 16-byte line
+// and end in part of one, whole and cut short, still give the same words.
+TEST(JpegToScreen, LargePicturesGiveTheSameWords) {
+    std::uint32_t noise = 1;
+    const std::vector<std::uint8_t> whole =
+        hostile::encodeJpeg(1031, 1023, [&](int y, JSAMPLE* row) {
+            for (int x = 0; x < 1031; ++x) {
+                noise = noise * 1664525u + 1013904223u;
+                row[3 * x] = static_cast<JSAMPLE>(x + (noise >> 29));
+                row[3 * x + 1] = static_cast<JSAMPLE>(y);
+                row[3 * x + 2] = static_cast<JSAMPLE>((x ^ y) + (noise >> 30));
+            }
+        });
+    for (const std::size_t cut : {whole.size(), whole.size() / 2}) {
+        const std::span<const std::uint8_t> bytes(whole.data(), cut);
+        const auto dib = formats::decodeJpeg(bytes);
+        const auto screen = formats::decodeJpegToScreen(bytes);
+        ASSERT_TRUE(dib.ok()) << "cut at " << cut;
+        ASSERT_TRUE(screen.ok()) << "cut at " << cut;
+        EXPECT_TRUE(screen.picture == dib.picture.toBitmap()) << "cut at " << cut;
+    }
 }

@@ -258,44 +258,86 @@ Bytes decodeOneByteAtATime(const Bytes& input, std::size_t size) {
     return out;
 }
 
+// How often each kind of token comes in made data, out of 100: literals, runs of one and two
+// (which the block step with shuffles takes without a run store), longer runs, runs of 0.
+struct TokenMix {
+    const char* name;
+    unsigned literals, ones, twos, longer, empty;
+    unsigned longestStretch;  // of literals in a row
+};
+
+Bytes madeData(const TokenMix& mix, std::size_t size, std::uint32_t seed) {
+    auto next = [&] { return (seed = seed * 1103515245u + 12345u) >> 16; };
+    Bytes data;
+    std::size_t produced = 0;
+    while (produced < size) {
+        unsigned pick = next() % 100;
+        const auto run = [&](unsigned count) {
+            data.push_back(static_cast<std::uint8_t>(0xC0 | count));
+            data.push_back(static_cast<std::uint8_t>(next()));
+            produced += count;
+        };
+        if (pick < mix.literals) {
+            for (unsigned k = 1 + next() % mix.longestStretch; k > 0; --k, ++produced)
+                data.push_back(next() % 0xC0);
+        } else if ((pick -= mix.literals) < mix.ones) {
+            run(1);
+        } else if ((pick -= mix.ones) < mix.twos) {
+            run(2);
+        } else if ((pick -= mix.twos) < mix.longer) {
+            run(3 + next() % 61);
+        } else {
+            run(0);
+        }
+    }
+    return data;
+}
+
 TEST(PcxDecoderTest, LongDataDecodesLikeTheStepsOneByteAtATime) {
-    // Mixed runs (every length 0..63) and literals over lines of several lengths: lines longer
-    // and shorter than the row, runs crossing line ends, and data ending inside the picture.
+    // Lines of several lengths: longer and shorter than the row, runs crossing line ends, and
+    // data ending inside the picture; tokens falling at every place of the blocks the decoder
+    // takes at once, in mixes from mostly literals to mostly runs.
+    const TokenMix mixes[] = {
+        {"literals and runs of every length", 75, 0, 0, 23, 2, 20},
+        {"like a photograph", 45, 30, 17, 7, 1, 4},
+        {"runs of one and two only", 10, 50, 40, 0, 0, 2},
+        {"mostly long runs", 20, 10, 10, 55, 5, 3},
+    };
     const struct {
         int width, height, bytesPerLine;
     } shapes[] = {{997, 9, 998}, {40, 200, 40}, {33, 250, 35}, {64, 150, 20}};
-    for (const auto& shape : shapes) {
-        SCOPED_TRACE(shape.width);
-        const std::size_t size = std::size_t(shape.bytesPerLine) * shape.height;
-        Bytes data;
-        std::size_t produced = 0;
-        std::uint32_t seed = 12345;
-        auto next = [&] { return (seed = seed * 1103515245u + 12345u) >> 16; };
-        while (produced < size - 600) {  // the data ends before the picture does
-            if (next() % 4 == 0) {
-                const unsigned count = next() % 64;
-                data.push_back(static_cast<std::uint8_t>(0xC0 | count));
-                data.push_back(static_cast<std::uint8_t>(next()));
-                produced += count;
-            } else {
-                for (unsigned k = next() % 20; k > 0; --k, ++produced)
-                    data.push_back(next() % 0xC0);
+    for (const auto step : {PcxDecoder::BlockStep::Shuffles, PcxDecoder::BlockStep::Compares}) {
+        const bool shuffles = step == PcxDecoder::BlockStep::Shuffles;
+        SCOPED_TRACE(shuffles ? "with shuffles" : "with compares");
+        if (!PcxDecoder::useBlockStep(step)) {
+            // Only a processor without the shuffles may lack them.
+            EXPECT_TRUE(shuffles);
+            continue;
+        }
+        for (const TokenMix& mix : mixes) {
+            SCOPED_TRACE(mix.name);
+            std::uint32_t seed = 12345;
+            for (const auto& shape : shapes) {
+                SCOPED_TRACE(shape.width);
+                const std::size_t size = std::size_t(shape.bytesPerLine) * shape.height;
+                Bytes data = madeData(mix, size - 600, ++seed);  // ends before the picture does
+                const Bytes want = decodeOneByteAtATime(data, size);
+                PcxDecoder decoder;
+                const gfx::Dib* dib =
+                    decode(decoder, pcx(8, 1, shape.width, shape.height, shape.bytesPerLine, data));
+                ASSERT_NE(dib, nullptr);
+                const int used = std::min(shape.width, shape.bytesPerLine);
+                for (int y = 0; y < shape.height; ++y) {
+                    Bytes line(want.begin() + y * shape.bytesPerLine,
+                               want.begin() + y * shape.bytesPerLine + used);
+                    line.resize(shape.width, 0);
+                    ASSERT_EQ(Bytes(dib->rowFromTop(y), dib->rowFromTop(y) + shape.width), line)
+                        << "row " << y;
+                }
             }
         }
-        const Bytes want = decodeOneByteAtATime(data, size);
-        PcxDecoder decoder;
-        const gfx::Dib* dib =
-            decode(decoder, pcx(8, 1, shape.width, shape.height, shape.bytesPerLine, data));
-        ASSERT_NE(dib, nullptr);
-        const int used = std::min(shape.width, shape.bytesPerLine);
-        for (int y = 0; y < shape.height; ++y) {
-            Bytes line(want.begin() + y * shape.bytesPerLine,
-                       want.begin() + y * shape.bytesPerLine + used);
-            line.resize(shape.width, 0);
-            ASSERT_EQ(Bytes(dib->rowFromTop(y), dib->rowFromTop(y) + shape.width), line)
-                << "row " << y;
-        }
     }
+    PcxDecoder::useBlockStep(PcxDecoder::BlockStep::Shuffles);
 }
 
 TEST(PcxDecoderTest, BuildsTrueColourFromRedGreenBluePlanes) {
