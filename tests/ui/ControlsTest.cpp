@@ -506,6 +506,55 @@ TEST_F(Controls, StatusBarShowsItsTextAsALabelWouldAndRepaintsLittle) {
     }
 }
 
+// The field paints its own background where the form and the bar beneath it are one colour;
+// after the colour changes, and where the bar is not one colour, it still shows what a label
+// on the bar shows.
+TEST_F(Controls, StatusBarFollowsWhatLiesBeneathItsText) {
+    ui::StatusBar status(form_);
+    status.useControlFont();
+    status.widget()->show();
+    QWidget reference;
+    reference.resize(form_.widget()->size());
+    auto* bar = new QStatusBar(&reference);
+    bar->setSizeGripEnabled(true);
+    bar->setFont(status.widget()->font());
+    auto* label = new QLabel(bar);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    bar->addWidget(label, 1);
+    bar->setGeometry(status.widget()->geometry());
+    reference.show();
+    auto showBoth = [&](const char* text) {
+        status.setText(text);
+        label->setText(text);
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
+        const QPoint at = status.widget()->mapTo(form_.widget(), QPoint(0, 0));
+        const QImage shown = QGuiApplication::primaryScreen()
+                                 ->grabWindow(form_.widget()->winId(), at.x(), at.y(),
+                                              status.widget()->width(), status.widget()->height())
+                                 .toImage()
+                                 .convertToFormat(QImage::Format_RGB32);
+        return shown == bar->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    };
+    EXPECT_TRUE(showBoth("(1 2)"));
+    EXPECT_TRUE(showBoth("(3 4)"));
+
+    QPalette red = form_.widget()->palette();
+    red.setColor(QPalette::Window, QColor(180, 30, 30));
+    form_.widget()->setPalette(red);
+    reference.setPalette(red);
+    EXPECT_TRUE(showBoth("(5 6)"));
+    EXPECT_TRUE(showBoth("(7 8)"));
+
+    const QString gradient = QStringLiteral(
+        "QStatusBar { background: qlineargradient(x1: 0, y1: 0, x2: 1, y2: 0, stop: 0 #203040, "
+        "stop: 1 #c0d0e0); }");
+    status.widget()->setStyleSheet(gradient);
+    bar->setStyleSheet(gradient);
+    EXPECT_TRUE(showBoth("(9 10)"));
+    EXPECT_TRUE(showBoth("(11 12)"));
+}
+
 TEST_F(Controls, ImageControlCopiesOnlyBitmapValues) {
     ui::ImageControl image(form_);
     image.setBounds(665, 160, 42, 37);
