@@ -260,11 +260,16 @@ void comparePencilMove() {
     std::size_t next = 0;
     constexpr int kMoves = 16;
     // As well, the status field the way a label with new text asks for it: all of it again,
-    // and the bar laid out again.
+    // and the bar laid out again; a label is transparent, so the bar and the form beneath it
+    // are repainted with it.
     QWidget* field = editor.statusBar().widget()->findChild<QLabel*>();
     enum class Repaint { Changed, WholeCanvas, AsBefore };
     auto moves = [&](Repaint repaint) {
         return [&, repaint] {
+            const bool opaqueField =
+                field != nullptr && field->testAttribute(Qt::WA_OpaquePaintEvent);
+            if (repaint == Repaint::AsBefore && opaqueField)
+                field->setAttribute(Qt::WA_OpaquePaintEvent, false);
             QElapsedTimer timer;
             timer.start();
             for (int m = 0; m < kMoves; ++m) {
@@ -280,7 +285,10 @@ void comparePencilMove() {
                 }
                 waitForPaint(paints, "a move was never painted");
             }
-            return static_cast<double>(timer.nsecsElapsed()) * 1e-9 / kMoves;
+            const double seconds = static_cast<double>(timer.nsecsElapsed()) * 1e-9;
+            if (repaint == Repaint::AsBefore && opaqueField)
+                field->setAttribute(Qt::WA_OpaquePaintEvent);
+            return seconds / kMoves;
         };
     };
     bench::compare("one pencil move with its repaint", "changed cell", moves(Repaint::Changed),
