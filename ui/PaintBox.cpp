@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 #include "ui/ScaleMap.h"
@@ -29,6 +30,13 @@ protected:
         box_.painted(event->region().contains(rect()));
         box_.painting.fire();
         QPainter p(this);
+        // A bitmap not made yet is one colour: shown as it is, it stays unmade (the launcher's
+        // panel is never drawn on).
+        if (const std::optional<gfx::Color> fill = box_.unmadeFill()) {
+            for (const QRect& r : event->region())
+                p.fillRect(r, toQColor(*fill));
+            return;
+        }
         const gfx::Bitmap& b = box_.bitmap();
         if (b.empty())
             return;
@@ -146,9 +154,10 @@ void PaintBox::setCrosshairCursor() {
 }
 
 void PaintBox::clear() {
-    if (unmade_)
+    if (unmade_) {
         unmadeFill_ = gfx::resolve(bitmap_.background());
-    else
+        shownWhole_ = false;
+    } else
         bitmap_.clear();
 }
 
@@ -176,8 +185,10 @@ void PaintBox::painted(bool whole) {
     areasPending_ = 0;
     wholePending_ = false;
     // What changed before a whole paint is shown by it.
-    if (whole)
-        bitmap().takeChanged();
+    if (unmade_)
+        shownWhole_ = shownWhole_ || whole;
+    else if (whole)
+        bitmap_.takeChanged();
 }
 
 void PaintBox::syncSize() {
@@ -186,6 +197,8 @@ void PaintBox::syncSize() {
     const gfx::Color fill = gfx::resolve(bitmap_.background());
     // Growing from no pixels, or keeping one colour, gives a bitmap of one colour: it can wait.
     if (w > 0 && h > 0 && (unmade_ ? fill == unmadeFill_ : bitmap_.empty())) {
+        if (!unmade_ || w != unmadeWidth_ || h != unmadeHeight_)
+            shownWhole_ = false;
         unmade_ = true;
         unmadeWidth_ = w;
         unmadeHeight_ = h;
@@ -205,6 +218,9 @@ void PaintBox::make() const {
     bitmap_.setBackground(unmadeFill_);
     bitmap_.resize(unmadeWidth_, unmadeHeight_);
     bitmap_.setBackground(background);
+    if (shownWhole_)
+        bitmap_.takeChanged();
+    shownWhole_ = false;
 }
 
 void PaintBox::setMouse(int x, int y) {

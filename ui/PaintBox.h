@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <utility>
 
 #include "core/Link.h"
@@ -57,6 +58,10 @@ public:
     void syncSize();
     // A paint of the given area is starting; `whole` when it covers the control.
     void painted(bool whole);
+    // The one colour of a bitmap not made yet (see make()); none once it is made.
+    std::optional<gfx::Color> unmadeFill() const {
+        return unmade_ ? std::optional(unmadeFill_) : std::nullopt;
+    }
     void setMouse(int x, int y);
 
 private:
@@ -69,6 +74,8 @@ private:
     int unmadeWidth_ = 0;
     int unmadeHeight_ = 0;
     gfx::Color unmadeFill_ = gfx::kWhite;
+    // Shown whole while unmade: what changed until then is on the screen once it is made.
+    mutable bool shownWhole_ = false;
     std::function<std::pair<int, int>()> gridSteps_;
     // Areas asked for since the last paint. A redraw refreshes once per cell: after a few areas
     // the whole control is asked for, and further refreshes until the paint cost a flag test.
