@@ -3,7 +3,8 @@
 // the largest resolution, 256 x 220 (an undo click with nothing saved redraws every cell), with
 // its repaint, against a plain loop painting the same squares and storing the same pixels; one
 // pencil move with its repaint against the same move repainting the whole canvas and picture
-// (as every move did before); and loading a 4096 x 4096 JPEG into a 32 x 32 picture with
+// (as every move did before), and against Qt repainting the same areas with none of our code
+// before it; and loading a 4096 x 4096 JPEG into a 32 x 32 picture with
 // "Загрузка" against libjpeg decoding the same file alone. Every pair alternates in one run.
 //
 // Offscreen unless the caller chose a platform; `--xvfb` starts a private X server (Xvfb on a
@@ -15,7 +16,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPushButton>
+#include <QRegion>
 #include <QTest>
 #include <QWidget>
 
@@ -34,6 +37,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/MainWindow.h"
@@ -129,6 +133,29 @@ void waitForPaint(PaintCounter& paints, const char* what) {
     if (!paints.waitForPaint())
         fail(what);
 }
+
+// Keeps the area of every paint of the watched widgets, in each widget's own coordinates.
+class PaintAreas : public QObject {
+public:
+    explicit PaintAreas(std::vector<QWidget*> widgets) : widgets_(std::move(widgets)) {
+        qApp->installEventFilter(this);
+    }
+    ~PaintAreas() override { qApp->removeEventFilter(this); }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint)
+            for (QWidget* w : widgets_)
+                if (watched == w)
+                    areas_[w] += static_cast<QPaintEvent*>(event)->region();
+        return false;
+    }
+    // The areas painted since the last call, widget by widget.
+    std::map<QWidget*, QRegion> take() { return std::exchange(areas_, {}); }
+
+private:
+    std::vector<QWidget*> widgets_;
+    std::map<QWidget*, QRegion> areas_;
+};
 
 void compareOpening() {
     QWidget bare;
@@ -233,11 +260,16 @@ void comparePencilMove() {
     std::size_t next = 0;
     constexpr int kMoves = 16;
     // As well, the status field the way a label with new text asks for it: all of it again,
-    // and the bar laid out again.
+    // and the bar laid out again; a label is transparent, so the bar and the form beneath it
+    // are repainted with it.
     QWidget* field = editor.statusBar().widget()->findChild<QLabel*>();
     enum class Repaint { Changed, WholeCanvas, AsBefore };
     auto moves = [&](Repaint repaint) {
         return [&, repaint] {
+            const bool opaqueField =
+                field != nullptr && field->testAttribute(Qt::WA_OpaquePaintEvent);
+            if (repaint == Repaint::AsBefore && opaqueField)
+                field->setAttribute(Qt::WA_OpaquePaintEvent, false);
             QElapsedTimer timer;
             timer.start();
             for (int m = 0; m < kMoves; ++m) {
@@ -253,13 +285,41 @@ void comparePencilMove() {
                 }
                 waitForPaint(paints, "a move was never painted");
             }
-            return static_cast<double>(timer.nsecsElapsed()) * 1e-9 / kMoves;
+            const double seconds = static_cast<double>(timer.nsecsElapsed()) * 1e-9;
+            if (repaint == Repaint::AsBefore && opaqueField)
+                field->setAttribute(Qt::WA_OpaquePaintEvent);
+            return seconds / kMoves;
         };
     };
     bench::compare("one pencil move with its repaint", "changed cell", moves(Repaint::Changed),
                    "whole canvas", moves(Repaint::WholeCanvas), 81, 0.25);
     bench::compare("one pencil move with its repaint", "changed cell", moves(Repaint::Changed),
                    "whole canvas and status field", moves(Repaint::AsBefore), 81);
+    // What Qt alone costs to repaint what a move changes: the areas each move had painted,
+    // asked for again with no move and none of our code before the paint.
+    std::vector<std::map<QWidget*, QRegion>> painted(cells.size());
+    {
+        PaintAreas areas({canvas, picture, field});
+        for (std::size_t m = 0; m < cells.size(); ++m) {
+            sendMove(canvas, cells[next]);
+            waitForPaint(paints, "a move was never painted");
+            painted[next] = areas.take();
+            next = (next + 1) % cells.size();
+        }
+    }
+    const bench::Timed repaintsAlone = [&] {
+        QElapsedTimer timer;
+        timer.start();
+        for (int m = 0; m < kMoves; ++m) {
+            for (const auto& [widget, area] : painted[next])
+                widget->update(area);
+            next = (next + 1) % cells.size();
+            waitForPaint(paints, "a repaint was never painted");
+        }
+        return static_cast<double>(timer.nsecsElapsed()) * 1e-9 / kMoves;
+    };
+    bench::compare("one pencil move with its repaint", "changed cell", moves(Repaint::Changed),
+                   "the same areas repainted alone", repaintsAlone, 81);
     QTest::mouseRelease(canvas, Qt::LeftButton, {}, cells[0]);
     settle();
     const gfx::Bitmap& shown = editor.picturePanel().bitmap();

@@ -18,10 +18,7 @@ core::Source forward(const core::DataLink& link) {
 }  // namespace
 
 ColourPickerLogic::ColourPickerLogic()
-    : spectrum_(spectrumImage()),
-      whiteSwatch_(gfx::kWhite),
-      blackSwatch_(gfx::kBlack),
-      reader_(spectrum_) {
+    : whiteSwatch_(gfx::kWhite), blackSwatch_(gfx::kBlack), reader_(spectrum_) {
     store_.preview.connect(forward(showColour));
 
     reader_.output.connect(splitter_.splitIn);
@@ -47,7 +44,14 @@ core::Value ColourPickerLogic::currentColour() const {
     return store_.current();
 }
 
+const gfx::Bitmap& ColourPickerLogic::spectrum() const {
+    if (spectrum_.empty())
+        spectrum_ = spectrumImage();
+    return spectrum_;
+}
+
 void ColourPickerLogic::pressSpectrum(core::Value& point) {
+    spectrum();
     reader_.press(point);
 }
 

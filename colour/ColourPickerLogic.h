@@ -46,10 +46,12 @@ public:
     // Every stored value, for the preview's background.
     core::EventLink showColour;
 
-    const gfx::Bitmap& spectrum() const { return spectrum_; }
+    // Made when first needed (the picker's first paint or press), not while the editor is built
+    // at start.
+    const gfx::Bitmap& spectrum() const;
 
 private:
-    gfx::Bitmap spectrum_;
+    mutable gfx::Bitmap spectrum_;
     Swatch whiteSwatch_;
     Swatch blackSwatch_;
     ColourStore store_;

@@ -45,8 +45,22 @@ private:
 ImageControl::ImageControl(Control& parent) : Control(new ImageWidget(*this, hostOf(parent))) {}
 
 void ImageControl::loadPicture(const gfx::Bitmap& picture) {
+    makePicture_ = nullptr;
     picture_ = picture;
     widget()->update();
+}
+
+void ImageControl::loadPictureWhenNeeded(std::function<gfx::Bitmap()> make) {
+    makePicture_ = std::move(make);
+    widget()->update();
+}
+
+const gfx::Bitmap& ImageControl::picture() const {
+    if (makePicture_) {
+        picture_ = makePicture_();
+        makePicture_ = nullptr;
+    }
+    return picture_;
 }
 
 }  // namespace ui

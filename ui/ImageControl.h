@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "core/Link.h"
 #include "gfx/Bitmap.h"
 #include "ui/Control.h"
@@ -22,7 +24,10 @@ public:
                 loadPicture(*b);
         };
     }
-    const gfx::Bitmap& picture() const { return picture_; }
+    // Shows the picture `make` gives, made when it is first needed: at the control's first paint
+    // or the first look at picture().
+    void loadPictureWhenNeeded(std::function<gfx::Bitmap()> make);
+    const gfx::Bitmap& picture() const;
     void setBackground(gfx::Color c) { background_ = c; }
     gfx::Color background() const { return background_; }
 
@@ -41,7 +46,8 @@ public:
     }
 
 private:
-    gfx::Bitmap picture_;
+    mutable gfx::Bitmap picture_;
+    mutable std::function<gfx::Bitmap()> makePicture_;
     gfx::Color background_ = gfx::kWhite;
     int pressX_ = 0;
     int pressY_ = 0;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 #include "ui/ScaleMap.h"
@@ -29,6 +30,13 @@ protected:
         box_.painted(event->region().contains(rect()));
         box_.painting.fire();
         QPainter p(this);
+        // A bitmap not made yet is one colour: shown as it is, it stays unmade (the launcher's
+        // panel is never drawn on).
+        if (const std::optional<gfx::Color> fill = box_.unmadeFill()) {
+            for (const QRect& r : event->region())
+                p.fillRect(r, toQColor(*fill));
+            return;
+        }
         const gfx::Bitmap& b = box_.bitmap();
         if (b.empty())
             return;
@@ -146,7 +154,11 @@ void PaintBox::setCrosshairCursor() {
 }
 
 void PaintBox::clear() {
-    bitmap_.clear();
+    if (unmade_) {
+        unmadeFill_ = gfx::resolve(bitmap_.background());
+        shownWhole_ = false;
+    } else
+        bitmap_.clear();
 }
 
 namespace {
@@ -158,7 +170,7 @@ void PaintBox::refresh() {
     // A hidden control gets a whole paint when it is shown, so nothing is left pending for it.
     if (wholePending_ || !widget()->isVisible())
         return;
-    const gfx::Bitmap::Area a = bitmap_.takeChanged();
+    const gfx::Bitmap::Area a = bitmap().takeChanged();
     if (a.empty())
         return;
     if (++areasPending_ > kMostAreas) {
@@ -173,13 +185,42 @@ void PaintBox::painted(bool whole) {
     areasPending_ = 0;
     wholePending_ = false;
     // What changed before a whole paint is shown by it.
-    if (whole)
+    if (unmade_)
+        shownWhole_ = shownWhole_ || whole;
+    else if (whole)
         bitmap_.takeChanged();
 }
 
 void PaintBox::syncSize() {
-    if (bitmap_.width() != widget()->width() || bitmap_.height() != widget()->height())
-        bitmap_.resize(widget()->width(), widget()->height());
+    const int w = widget()->width();
+    const int h = widget()->height();
+    const gfx::Color fill = gfx::resolve(bitmap_.background());
+    // Growing from no pixels, or keeping one colour, gives a bitmap of one colour: it can wait.
+    if (w > 0 && h > 0 && (unmade_ ? fill == unmadeFill_ : bitmap_.empty())) {
+        if (!unmade_ || w != unmadeWidth_ || h != unmadeHeight_)
+            shownWhole_ = false;
+        unmade_ = true;
+        unmadeWidth_ = w;
+        unmadeHeight_ = h;
+        unmadeFill_ = fill;
+        return;
+    }
+    make();
+    if (bitmap_.width() != w || bitmap_.height() != h)
+        bitmap_.resize(w, h);
+}
+
+void PaintBox::make() const {
+    if (!unmade_)
+        return;
+    unmade_ = false;
+    const gfx::Color background = bitmap_.background();
+    bitmap_.setBackground(unmadeFill_);
+    bitmap_.resize(unmadeWidth_, unmadeHeight_);
+    bitmap_.setBackground(background);
+    if (shownWhole_)
+        bitmap_.takeChanged();
+    shownWhole_ = false;
 }
 
 void PaintBox::setMouse(int x, int y) {

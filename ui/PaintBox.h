@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <utility>
 
 #include "core/Link.h"
@@ -16,8 +17,14 @@ class PaintBox : public Control {
 public:
     explicit PaintBox(Control& parent);
 
-    gfx::Bitmap& bitmap() { return bitmap_; }
-    const gfx::Bitmap& bitmap() const { return bitmap_; }
+    gfx::Bitmap& bitmap() {
+        make();
+        return bitmap_;
+    }
+    const gfx::Bitmap& bitmap() const {
+        make();
+        return bitmap_;
+    }
     // The colour of a cleared bitmap and of the pixels that appear when the control grows.
     void setBackground(gfx::Color c);
     void setBounds(int left, int top, int width, int height) override;
@@ -51,10 +58,24 @@ public:
     void syncSize();
     // A paint of the given area is starting; `whole` when it covers the control.
     void painted(bool whole);
+    // The one colour of a bitmap not made yet (see make()); none once it is made.
+    std::optional<gfx::Color> unmadeFill() const {
+        return unmade_ ? std::optional(unmadeFill_) : std::nullopt;
+    }
     void setMouse(int x, int y);
 
 private:
-    gfx::Bitmap bitmap_;
+    // A bitmap with no pixels yet that is only sized and cleared (the canvas of the editor,
+    // built hidden at start) is made when something first looks at it or draws on it: until
+    // then it is known to be all one colour, and start-up does not pay for its memory.
+    void make() const;
+    mutable gfx::Bitmap bitmap_;
+    mutable bool unmade_ = false;
+    int unmadeWidth_ = 0;
+    int unmadeHeight_ = 0;
+    gfx::Color unmadeFill_ = gfx::kWhite;
+    // Shown whole while unmade: what changed until then is on the screen once it is made.
+    mutable bool shownWhole_ = false;
     std::function<std::pair<int, int>()> gridSteps_;
     // Areas asked for since the last paint. A redraw refreshes once per cell: after a few areas
     // the whole control is asked for, and further refreshes until the paint cost a flag test.

@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QGlyphRun>
+#include <QImage>
 #include <QLabel>
 #include <QPainter>
 #include <QRawFont>
@@ -50,6 +51,8 @@ public:
     void show(const QString& text) {
         if (text == text_)
             return;
+        if (!backdropKnown_)
+            learnBackdrop();
         const QRect was = area(text_);
         text_ = text;
         // What a label would give assistive tools as its text.
@@ -62,16 +65,78 @@ protected:
     void changeEvent(QEvent* event) override {
         if (event->type() == QEvent::FontChange)
             prepared_ = false;
+        forgetBackdrop();
         QLabel::changeEvent(event);
+    }
+    void moveEvent(QMoveEvent* event) override {
+        forgetBackdrop();
+        QLabel::moveEvent(event);
+    }
+    void resizeEvent(QResizeEvent* event) override {
+        forgetBackdrop();
+        QLabel::resizeEvent(event);
     }
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
+        if (plain_)
+            p.fillRect(rect(), plainColour_);
         if (!drawGlyphs(p))
             style()->drawItemText(&p, contentsRect(), flags(), palette(), isEnabled(), text_,
                                   foregroundRole());
     }
 
 private:
+    // Where the form and the bar beneath the field are one plain colour, as they are in the
+    // usual styles, the field fills itself with it and is opaque: a new text then repaints the
+    // field alone instead of the form, the bar and the field. The colour is read back from
+    // the form's background and the bar painted into a picture of the field's size, again
+    // after any change that could alter them.
+    void learnBackdrop() {
+        QWidget* bar = parentWidget();
+        QWidget* form = window();
+        if (!isVisible() || bar == nullptr || bar->parentWidget() != form)
+            return;
+        backdropKnown_ = true;
+        // Anything else painted where the field lies leaves it to the form and bar.
+        const QRect inForm(mapTo(form, QPoint()), size());
+        for (QObject* o : form->children())
+            if (auto* w = qobject_cast<QWidget*>(o); w && w != bar && w->isVisible() &&
+                                                     !w->isWindow() &&
+                                                     w->geometry().intersects(inForm))
+                return;
+        for (QObject* o : bar->children())
+            if (auto* w = qobject_cast<QWidget*>(o);
+                w && w != this && w->isVisible() && w->geometry().intersects(geometry()))
+                return;
+        const qreal ratio = devicePixelRatioF();
+        QImage beneath((QSizeF(size()) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+        if (beneath.isNull())
+            return;
+        beneath.setDevicePixelRatio(ratio);
+        beneath.fill(Qt::transparent);
+        form->render(&beneath, QPoint(), QRegion(inForm), QWidget::DrawWindowBackground);
+        bar->render(&beneath, QPoint(), QRegion(geometry()), QWidget::RenderFlags());
+        const QRgb first = beneath.pixel(0, 0);
+        if (qAlpha(first) != 255)
+            return;
+        for (int y = 0; y < beneath.height(); ++y) {
+            const auto* line = reinterpret_cast<const QRgb*>(beneath.constScanLine(y));
+            for (int x = 0; x < beneath.width(); ++x)
+                if (line[x] != first)
+                    return;
+        }
+        plain_ = true;
+        plainColour_ = QColor::fromRgb(first);
+        setAttribute(Qt::WA_OpaquePaintEvent);
+    }
+    void forgetBackdrop() {
+        backdropKnown_ = false;
+        if (plain_) {
+            plain_ = false;
+            setAttribute(Qt::WA_OpaquePaintEvent, false);
+        }
+    }
+
     int flags() const {
         return static_cast<int>(alignment()) | Qt::TextSingleLine |
                (layoutDirection() == Qt::LeftToRight ? Qt::TextForceLeftToRight
@@ -152,6 +217,9 @@ private:
         qreal advance = 0;
     };
     QString text_;
+    bool backdropKnown_ = false;
+    bool plain_ = false;
+    QColor plainColour_;
     bool prepared_ = false;
     QFont glyphFont_;
     QRawFont raw_;

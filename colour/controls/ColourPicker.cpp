@@ -41,7 +41,8 @@ ColourPicker::ColourPicker(ui::Control& host)
     panel_.setBevel(true);
 
     spectrum_.setBounds(8, 36, 180, 110);
-    spectrum_.loadPicture(logic_.spectrum());
+    // The picture takes a while to make and copy, and start-up needs neither.
+    spectrum_.loadPictureWhenNeeded([this] { return logic_.spectrum(); });
     placeBar(red_, 150, gfx::rgb(255, 0, 0));
     placeBar(green_, 165, gfx::rgb(0, 255, 0));
     placeBar(blue_, 180, gfx::rgb(0, 0, 255));

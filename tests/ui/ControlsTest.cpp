@@ -13,6 +13,7 @@
 #include <QStatusBar>
 #include <QTest>
 #include <QWidget>
+#include <random>
 #include <vector>
 
 #include "core/Delivery.h"
@@ -149,6 +150,65 @@ TEST_F(Controls, PaintBoxKeepsItsBitmapAtItsSizeAndReportsTheMouse) {
     moveTo(box.widget(), 60, 200);  // beyond the control: not a move over it
     EXPECT_EQ(box.mouseX(), 11);
     EXPECT_EQ(events, (std::vector<std::string>{"move", "down 1", "up 1", "down 2", "up 2"}));
+}
+
+// A hidden box that is only sized and cleared makes its pixels when they are first looked at or
+// drawn on; whatever happened before, they must be what a bitmap sized, recoloured and cleared
+// at once holds, changed area included.
+TEST_F(Controls, PaintBoxMadeLateHoldsWhatItWouldHaveHeldAtOnce) {
+    const int sides[] = {0, 1, 7, 30};
+    const gfx::Color colours[] = {gfx::kWhite, gfx::rgb(200, 10, 10),
+                                  gfx::systemColor(gfx::SysColor::ButtonFace)};
+    std::mt19937 random(13);
+    auto pick = [&random](auto& from) {
+        return from[std::uniform_int_distribution<std::size_t>(0, std::size(from) - 1)(random)];
+    };
+    {
+        // Grown in another colour than it was made in: two colours.
+        ui::PaintBox box(form_);
+        box.setBounds(2, 3, 7, 7);
+        box.setBackground(gfx::rgb(200, 10, 10));
+        box.setBounds(2, 3, 30, 7);
+        EXPECT_EQ(box.bitmap().pixel(6, 6), gfx::kWhite);
+        EXPECT_EQ(box.bitmap().pixel(7, 6), gfx::rgb(200, 10, 10));
+    }
+    for (int round = 0; round < 2000; ++round) {
+        ui::PaintBox box(form_);
+        gfx::Bitmap expected;
+        for (int step = 0; step < 8; ++step) {
+            switch (std::uniform_int_distribution<int>(0, 4)(random)) {
+                case 0: {
+                    const int w = pick(sides), h = pick(sides);
+                    box.setBounds(2, 3, w, h);
+                    expected.resize(w, h);
+                    break;
+                }
+                case 1: {
+                    const gfx::Color c = pick(colours);
+                    box.setBackground(c);
+                    expected.setBackground(c);
+                    break;
+                }
+                case 2:
+                    box.clear();
+                    expected.clear();
+                    break;
+                case 3:
+                    box.bitmap().setPixel(0, 0, gfx::rgb(1, 2, round));
+                    expected.setPixel(0, 0, gfx::rgb(1, 2, round));
+                    break;
+                default:
+                    break;  // only look, below
+            }
+            if (step == 7 || random() % 4 == 0) {
+                const gfx::Bitmap::Area a = box.bitmap().changed(), b = expected.changed();
+                ASSERT_EQ(box.bitmap(), expected) << "round " << round << ", step " << step;
+                ASSERT_EQ(std::tie(a.left, a.top, a.right, a.bottom),
+                          std::tie(b.left, b.top, b.right, b.bottom))
+                    << "round " << round << ", step " << step;
+            }
+        }
+    }
 }
 
 // Records the areas a widget is asked to paint.
@@ -446,6 +506,55 @@ TEST_F(Controls, StatusBarShowsItsTextAsALabelWouldAndRepaintsLittle) {
     }
 }
 
+// The field paints its own background where the form and the bar beneath it are one colour;
+// after the colour changes, and where the bar is not one colour, it still shows what a label
+// on the bar shows.
+TEST_F(Controls, StatusBarFollowsWhatLiesBeneathItsText) {
+    ui::StatusBar status(form_);
+    status.useControlFont();
+    status.widget()->show();
+    QWidget reference;
+    reference.resize(form_.widget()->size());
+    auto* bar = new QStatusBar(&reference);
+    bar->setSizeGripEnabled(true);
+    bar->setFont(status.widget()->font());
+    auto* label = new QLabel(bar);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    bar->addWidget(label, 1);
+    bar->setGeometry(status.widget()->geometry());
+    reference.show();
+    auto showBoth = [&](const char* text) {
+        status.setText(text);
+        label->setText(text);
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
+        const QPoint at = status.widget()->mapTo(form_.widget(), QPoint(0, 0));
+        const QImage shown = QGuiApplication::primaryScreen()
+                                 ->grabWindow(form_.widget()->winId(), at.x(), at.y(),
+                                              status.widget()->width(), status.widget()->height())
+                                 .toImage()
+                                 .convertToFormat(QImage::Format_RGB32);
+        return shown == bar->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    };
+    EXPECT_TRUE(showBoth("(1 2)"));
+    EXPECT_TRUE(showBoth("(3 4)"));
+
+    QPalette red = form_.widget()->palette();
+    red.setColor(QPalette::Window, QColor(180, 30, 30));
+    form_.widget()->setPalette(red);
+    reference.setPalette(red);
+    EXPECT_TRUE(showBoth("(5 6)"));
+    EXPECT_TRUE(showBoth("(7 8)"));
+
+    const QString gradient = QStringLiteral(
+        "QStatusBar { background: qlineargradient(x1: 0, y1: 0, x2: 1, y2: 0, stop: 0 #203040, "
+        "stop: 1 #c0d0e0); }");
+    status.widget()->setStyleSheet(gradient);
+    bar->setStyleSheet(gradient);
+    EXPECT_TRUE(showBoth("(9 10)"));
+    EXPECT_TRUE(showBoth("(11 12)"));
+}
+
 TEST_F(Controls, ImageControlCopiesOnlyBitmapValues) {
     ui::ImageControl image(form_);
     image.setBounds(665, 160, 42, 37);
@@ -461,6 +570,43 @@ TEST_F(Controls, ImageControlCopiesOnlyBitmapValues) {
     EXPECT_EQ(image.picture().pixel(5, 5), gfx::rgb(9, 9, 9));
     EXPECT_EQ(image.width(), 42);
     EXPECT_EQ(image.height(), 37);
+}
+
+// A picture given to be made when needed is made once, at the control's first paint or the
+// first look at it; a picture loaded meanwhile replaces it.
+TEST_F(Controls, ImageControlMakesALatePictureWhenFirstNeeded) {
+    int made = 0;
+    auto make = [&made] {
+        ++made;
+        return gfx::Bitmap(6, 5, gfx::rgb(0, 0, 200));
+    };
+    ui::ImageControl looked(form_);
+    looked.loadPictureWhenNeeded(make);
+    EXPECT_EQ(made, 0);
+    EXPECT_EQ(looked.picture(), gfx::Bitmap(6, 5, gfx::rgb(0, 0, 200)));
+    EXPECT_EQ(looked.picture().width(), 6);
+    EXPECT_EQ(made, 1);
+
+    ui::ImageControl shown(form_);
+    shown.setBounds(20, 30, 6, 5);
+    shown.loadPictureWhenNeeded(make);
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(made, 1);  // hidden: not painted
+    shown.widget()->show();
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(made, 2);
+    const QImage screen = QGuiApplication::primaryScreen()
+                              ->grabWindow(form_.widget()->winId(), 20, 30, 6, 5)
+                              .toImage();
+    EXPECT_EQ(QColor(screen.pixel(3, 2)), QColor(0, 0, 200));
+
+    ui::ImageControl replaced(form_);
+    replaced.loadPictureWhenNeeded(make);
+    replaced.loadPicture(gfx::Bitmap(2, 2, gfx::kBlack));
+    EXPECT_EQ(replaced.picture(), gfx::Bitmap(2, 2, gfx::kBlack));
+    EXPECT_EQ(made, 2);
 }
 
 TEST_F(Controls, FormsAreAskedBeforeTheyClose) {
