@@ -4,6 +4,7 @@
 
 #include <stb/stb_image.h>
 
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -12,6 +13,7 @@
 #include "bench/Ratios.h"
 #include "formats/Bmp.h"
 #include "gfx/PixelStorage.h"
+#include "gfx/ScreenRows.h"
 
 namespace {
 
@@ -56,48 +58,36 @@ std::vector<std::uint8_t> makeBmp(int bits) {
 void ours(const formats::MemoryStream& file) {
     formats::MemoryStream& stream = const_cast<formats::MemoryStream&>(file);
     stream.seek(0);
-    gfx::Dib dib;
-    if (!formats::ReadBmpFromStream(dib, stream))
+    const auto screen = formats::ReadBmpToScreen(stream);
+    if (!screen || screen.picture.width() != kSide)
         std::abort();
-    const gfx::Bitmap screen = dib.toBitmap();
-    if (screen.width() != kSide)
-        std::abort();
-    bench::keep(screen.bits()[kSide * kSide / 2]);
+    bench::keep(screen.picture.bits()[kSide * kSide / 2]);
 }
 
-// The least any reader into a fresh screen picture does: the pixel bytes read once from where
-// they lie, each screen word written once, in a buffer that is not cleared first.
-void floor24(const std::vector<std::uint8_t>& file) {
-    const std::size_t stride = gfx::rowStride(kSide, 24);
-    const std::uint8_t* pixels = file.data() + pixelOffset(24);
+// The least any reader into a fresh screen picture does: the pixel bytes read once, each screen
+// word written once, in a buffer that is not cleared first. The stored rows are taken in the
+// file's order (the last screen row first), a few rows at a time through a copy the cache
+// holds, with the reader's own row conversions: on this machine that beat converting each row
+// where it lies, and beat taking the rows in the screen's order.
+void floorOf(const std::vector<std::uint8_t>& file, int bits) {
+    const std::size_t stride = gfx::rowStride(kSide, bits);
+    const std::uint8_t* pixels = file.data() + pixelOffset(bits);
+    std::array<std::uint32_t, 256> words{};
+    std::memcpy(words.data(), file.data() + 54, bits == 8 ? sizeof words : 0);
     gfx::PixelVector<std::uint32_t> out(std::size_t{kSide} * kSide);
-    for (int y = 0; y < kSide; ++y) {
-        const std::uint8_t* src = pixels + static_cast<std::size_t>(kSide - 1 - y) * stride;
-        std::uint32_t* dst = out.data() + static_cast<std::size_t>(y) * kSide;
-        for (int x = 0; x < kSide; x += 4, src += 12) {
-            std::uint32_t a, b, c;
-            std::memcpy(&a, src, 4);
-            std::memcpy(&b, src + 4, 4);
-            std::memcpy(&c, src + 8, 4);
-            dst[x] = a & 0xFFFFFFu;
-            dst[x + 1] = ((a >> 24) | (b << 8)) & 0xFFFFFFu;
-            dst[x + 2] = ((b >> 16) | (c << 16)) & 0xFFFFFFu;
-            dst[x + 3] = c >> 8;
+    constexpr int kRows = 4;
+    std::vector<std::uint8_t> rows(kRows * stride);
+    for (int stored = 0; stored < kSide; stored += kRows) {
+        std::memcpy(rows.data(), pixels + static_cast<std::size_t>(stored) * stride, rows.size());
+        for (int i = 0; i < kRows; ++i) {
+            const std::uint8_t* src = rows.data() + static_cast<std::size_t>(i) * stride;
+            std::uint32_t* dst =
+                out.data() + static_cast<std::size_t>(kSide - 1 - stored - i) * kSide;
+            if (bits == 8)
+                gfx::screenRowFromIndices(src, dst, kSide, words);
+            else
+                gfx::screenRowFromBgr(src, dst, kSide);
         }
-    }
-    bench::keep(out[out.size() / 2]);
-}
-
-void floor8(const std::vector<std::uint8_t>& file) {
-    std::uint32_t table[256];
-    std::memcpy(table, file.data() + 54, sizeof table);
-    const std::uint8_t* pixels = file.data() + pixelOffset(8);
-    gfx::PixelVector<std::uint32_t> out(std::size_t{kSide} * kSide);
-    for (int y = 0; y < kSide; ++y) {
-        const std::uint8_t* src = pixels + static_cast<std::size_t>(kSide - 1 - y) * kSide;
-        std::uint32_t* dst = out.data() + static_cast<std::size_t>(y) * kSide;
-        for (int x = 0; x < kSide; ++x)
-            dst[x] = table[src[x]];
     }
     bench::keep(out[out.size() / 2]);
 }
@@ -123,8 +113,7 @@ int main(int argc, char** argv) {
         const std::vector<std::uint8_t>& bytes = file.bytes();
         const std::string name = "BMP " + std::to_string(bits) + "-bit 4096x4096";
         const bench::Timed reader = bench::whole([&] { ours(file); });
-        const bench::Timed floor =
-            bench::whole([&] { bits == 24 ? floor24(bytes) : floor8(bytes); });
+        const bench::Timed floor = bench::whole([&] { floorOf(bytes, bits); });
         bench::compare(name + ", to the screen", "ours", reader, "floor", floor, 21, 1.5);
         bench::compare(name + ", to the screen", "ours", reader, "stb_image",
                        bench::whole([&] { stbImage(bytes); }), 11);

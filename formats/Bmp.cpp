@@ -6,6 +6,8 @@
 #include <limits>
 #include <vector>
 
+#include "gfx/ScreenRows.h"
+
 namespace formats {
 
 namespace {
@@ -304,8 +306,8 @@ struct HeldPart {
     std::uint64_t stride = 0;
 };
 
-ReadError holdWindow(gfx::Dib& picture, Stream& stream, const gfx::InfoHeader& h,
-                     const Storage& storage, Window window, HeldPart& held) {
+ReadError planWindow(Stream& stream, const gfx::InfoHeader& h, const Storage& storage,
+                     Window window, HeldPart& held) {
     const bool bottomUp = h.height > 0;
     held.header = h;
     held.header.width = window.clipWidth(h.width);
@@ -330,6 +332,13 @@ ReadError holdWindow(gfx::Dib& picture, Stream& stream, const gfx::InfoHeader& h
         // picture has could ask for more, from a file large enough to back it.
         return ReadError::TooLarge;
     }
+    return ReadError::None;
+}
+
+ReadError holdWindow(gfx::Dib& picture, Stream& stream, const gfx::InfoHeader& h,
+                     const Storage& storage, Window window, HeldPart& held) {
+    if (const ReadError e = planWindow(stream, h, storage, window, held); e != ReadError::None)
+        return e;
     // Uncompressed rows are written whole below, the bytes the file does not hold as zeros, so
     // only run-length pictures, which leave what their codes skip, are cleared first.
     if (!picture.create(held.header, gfx::Dib::kMaxPixelBytes,
@@ -366,14 +375,13 @@ ReadError colourTableLength(const HeaderInfo& info, const Storage& storage,
     return ReadError::None;
 }
 
-// Reads the table into the picture (at most 256 entries kept) and skips to the pixels.
-ReadError readColourTable(gfx::Dib& picture, Stream& stream, std::uint32_t entrySize,
+// Reads the table into `table`'s 4-byte entries (at most 256 kept) and skips to the pixels.
+ReadError readColourTable(std::uint8_t* table, Stream& stream, std::uint32_t entrySize,
                           std::int64_t tableLength, std::int64_t bytesToPixels) {
     if (tableLength <= 0)
         return ReadError::None;
     if (tableLength <= bytesToPixels)
         bytesToPixels -= tableLength;
-    std::uint8_t* table = picture.tableBytes();
     if (entrySize == 4) {
         const std::size_t stored =
             static_cast<std::size_t>(std::min<std::int64_t>(tableLength, kTableBytes));
@@ -407,9 +415,14 @@ void readRunLength(gfx::Dib& picture, Stream& stream, const gfx::InfoHeader& h,
     picture.header().compression = static_cast<std::uint32_t>(Compression::Rgb);
 }
 
-ReadError readPixels(gfx::Dib& picture, Stream& stream, std::uint32_t fileSize,
-                     const Storage& storage, const HeldPart& held) {
-    const std::uint64_t stride = storage.stride;
+// Where the pixel data starts in the stream and how many of its bytes the file holds.
+struct PixelSpan {
+    std::uint64_t base = 0;
+    std::uint64_t available = 0;
+};
+
+ReadError pixelSpanOf(Stream& stream, std::uint32_t fileSize, const Storage& storage,
+                      PixelSpan& span) {
     const std::uint64_t bufferSize = storage.bufferSize;
     // The pixel bytes the file holds; with a file size stated, what is left of the stream.
     std::uint64_t available = bufferSize;
@@ -424,6 +437,17 @@ ReadError readPixels(gfx::Dib& picture, Stream& stream, std::uint32_t fileSize,
     // Without a length given, pixel data cut short is refused.
     if (stream.size() - base < available)
         return ReadError::ShortData;
+    span = {base, available};
+    return ReadError::None;
+}
+
+ReadError readPixels(gfx::Dib& picture, Stream& stream, std::uint32_t fileSize,
+                     const Storage& storage, const HeldPart& held) {
+    const std::uint64_t stride = storage.stride;
+    PixelSpan span;
+    if (const ReadError e = pixelSpanOf(stream, fileSize, storage, span); e != ReadError::None)
+        return e;
+    const std::uint64_t base = span.base, available = span.available;
     // The held rows are consecutive stored rows: one read when they are whole.
     std::uint8_t* pixels = picture.pixels().data();
     const std::uint64_t from = held.firstStoredRow * stride;
@@ -455,6 +479,68 @@ ReadError readPixels(gfx::Dib& picture, Stream& stream, std::uint32_t fileSize,
     return ReadError::None;
 }
 
+// The headers, as far as they say how the pixels are stored.
+struct Headers {
+    FileHeader file;
+    HeaderInfo info;
+    Storage storage;
+};
+
+ReadError readHeaders(Stream& stream, std::uint64_t start, Headers& out) {
+    if (!readFileHeader(stream, start, out.file))
+        return ReadError::ShortHeader;
+    if (const ReadError e = readInfoHeader(stream, out.info); e != ReadError::None)
+        return e;
+    return checkStorage(out.info.h, out.storage);
+}
+
+// The colour table (or masks) after the headers, into `table`, and on to the pixels.
+ReadError readTable(const Headers& headers, Stream& stream, std::uint8_t* table) {
+    std::int64_t bytesToPixels = headers.file.bytesToPixels;
+    std::int64_t tableLength = 0;
+    if (const ReadError e =
+            colourTableLength(headers.info, headers.storage, bytesToPixels, tableLength);
+        e != ReadError::None)
+        return e;
+    return readColourTable(table, stream, headers.info.tableEntrySize, tableLength, bytesToPixels);
+}
+
+// The held rows of an uncompressed 8-bit or 24-bit picture straight into `screen`'s words: a
+// chunk of rows at a time into a buffer the cache holds, converted from there, so the picture
+// is written once and nothing else is. `words` are the colour table's screen words.
+ReadError readPixelsToScreen(gfx::Bitmap& screen, Stream& stream, const Headers& headers,
+                             const HeldPart& held, const std::array<std::uint32_t, 256>& words) {
+    PixelSpan span;
+    if (const ReadError e = pixelSpanOf(stream, headers.file.fileSize, headers.storage, span);
+        e != ReadError::None)
+        return e;
+    const std::uint64_t stride = headers.storage.stride;
+    const std::uint64_t from = held.firstStoredRow * stride;
+    const bool together = stride - held.stride <= kRowGap;
+    const std::uint64_t perChunk = together ? std::max<std::uint64_t>(1, kRowChunk / stride) : 1;
+    const std::uint64_t step = together ? stride : held.stride;
+    std::vector<std::uint8_t> chunk(
+        static_cast<std::size_t>(std::min<std::uint64_t>(perChunk, held.rows) * step));
+    const bool bottomUp = headers.info.h.height > 0;
+    const bool indexed = headers.info.h.bitCount == 8;
+    const auto width = static_cast<std::size_t>(screen.width());
+    for (int y = 0; y < held.rows; y += static_cast<int>(perChunk)) {
+        const auto k = static_cast<int>(std::min<std::uint64_t>(perChunk, held.rows - y));
+        if (!readRange(stream, span.base, from + y * stride, (k - 1) * step + held.stride,
+                       span.available, chunk.data(), true))
+            return ReadError::ShortData;
+        for (int i = 0; i < k; ++i) {
+            const std::uint8_t* stored = chunk.data() + i * step;
+            std::uint32_t* row = screen.row(bottomUp ? held.rows - 1 - (y + i) : y + i);
+            if (indexed)
+                gfx::screenRowFromIndices(stored, row, width, words);
+            else
+                gfx::screenRowFromBgr(stored, row, width);
+        }
+    }
+    return ReadError::None;
+}
+
 }  // namespace
 
 ReadResult ReadBmpFromStream(gfx::Dib& picture, Stream& stream, Window window) {
@@ -466,38 +552,67 @@ ReadResult ReadBmpFromStream(gfx::Dib& picture, Stream& stream, Window window) {
         return ReadResult{error};
     };
 
-    FileHeader file;
-    if (!readFileHeader(stream, start, file))
-        return fail(ReadError::ShortHeader);
-    HeaderInfo info;
-    if (const ReadError e = readInfoHeader(stream, info); e != ReadError::None)
+    Headers headers;
+    if (const ReadError e = readHeaders(stream, start, headers); e != ReadError::None)
         return fail(e);
-    Storage storage;
-    if (const ReadError e = checkStorage(info.h, storage); e != ReadError::None)
-        return fail(e);
+    const HeaderInfo& info = headers.info;
+    const Storage& storage = headers.storage;
     HeldPart held;
     if (const ReadError e = holdWindow(picture, stream, info.h, storage, window, held);
         e != ReadError::None)
         return fail(e);
-
-    std::int64_t bytesToPixels = file.bytesToPixels;
-    std::int64_t tableLength = 0;
-    if (const ReadError e = colourTableLength(info, storage, bytesToPixels, tableLength);
-        e != ReadError::None)
-        return fail(e);
-    if (const ReadError e =
-            readColourTable(picture, stream, info.tableEntrySize, tableLength, bytesToPixels);
-        e != ReadError::None)
+    if (const ReadError e = readTable(headers, stream, picture.tableBytes()); e != ReadError::None)
         return fail(e);
 
     if (storage.rle) {
         readRunLength(picture, stream, info.h, storage, held);
         return {};
     }
-    if (const ReadError e = readPixels(picture, stream, file.fileSize, storage, held);
+    if (const ReadError e = readPixels(picture, stream, headers.file.fileSize, storage, held);
         e != ReadError::None)
         return fail(e);
     return {};
+}
+
+Decoded<gfx::Bitmap> ReadBmpToScreen(Stream& stream, Window window) {
+    const std::uint64_t start = stream.position();
+    auto fail = [&](ReadError error) {
+        stream.seek(start);
+        return Decoded<gfx::Bitmap>(error);
+    };
+    Headers headers;
+    const ReadError header = readHeaders(stream, start, headers);
+    const gfx::InfoHeader& h = headers.info.h;
+    const Storage& storage = headers.storage;
+    const bool direct = header == ReadError::None && window.width > 0 && window.height > 0 &&
+                        !storage.rle && !storage.masks && h.planes == 1 &&
+                        (h.bitCount == 8 || h.bitCount == 24);
+    if (!direct) {
+        stream.seek(start);
+        gfx::Dib dib;
+        if (const ReadResult r = ReadBmpFromStream(dib, stream, window); !r)
+            return r.error;
+        return dib.toBitmap(window.width, window.height);
+    }
+
+    HeldPart held;
+    if (const ReadError e = planWindow(stream, h, storage, window, held); e != ReadError::None)
+        return fail(e);
+    // Refused where the picture could not be made either, as its reader would at this point.
+    gfx::Bitmap screen = gfx::Bitmap::unfilled(held.header.width, held.rows);
+    if (screen.empty())
+        return fail(ReadError::NoMemory);
+    std::array<std::uint32_t, 256> table{};
+    if (const ReadError e =
+            readTable(headers, stream, reinterpret_cast<std::uint8_t*>(table.data()));
+        e != ReadError::None)
+        return fail(e);
+    for (std::uint32_t& entry : table)
+        entry &= 0xFFFFFFu;
+    if (const ReadError e = readPixelsToScreen(screen, stream, headers, held, table);
+        e != ReadError::None)
+        return fail(e);
+    return screen;
 }
 
 ReadResult ReadBmpFromFile(gfx::Dib& picture, const std::string& path, Window window) {

@@ -23,4 +23,9 @@ ReadResult ReadBmpFromStream(gfx::Dib& picture, Stream& stream, Window window = 
 // The same from a file; a file that cannot be opened reads as an empty stream.
 ReadResult ReadBmpFromFile(gfx::Dib& picture, const std::string& path, Window window = {});
 
+// The picture ReadBmpFromStream() reads as Dib::toBitmap(window.width, window.height) turns it
+// into a screen picture; uncompressed 8-bit and 24-bit pictures are read straight into its
+// words.
+Decoded<gfx::Bitmap> ReadBmpToScreen(Stream& stream, Window window = {});
+
 }  // namespace formats

@@ -55,11 +55,8 @@ LoadedPicture LoadPictureFile(const std::string& path, LoadLimit limit) {
     FileStream file(path, FileStream::Mode::Read);
     if (!file.ok())
         return {};
-    if (ext == ".bmp") {
-        gfx::Dib dib;
-        const ReadResult r = ReadBmpFromStream(dib, file, limit);
-        return r ? loaded(dib.toBitmap(limit.width, limit.height)) : refused(r);
-    }
+    if (ext == ".bmp")
+        return loaded(ReadBmpToScreen(file, limit));
     if (ext == ".ico") {
         Icon icon;
         icon.setSize(32);

@@ -7,6 +7,8 @@
 #include <memory>
 #include <vector>
 
+#include "gfx/ScreenRows.h"
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -635,22 +637,6 @@ int decodeTrueColour(RunLengthSource& src, gfx::Dib& dib, std::size_t bytesPerLi
     return y;
 }
 
-// The screen words of 8-bit pixels: the line's bytes through the palette.
-void mapThroughPalette(const std::uint8_t* line, std::uint32_t* row, std::size_t width,
-                       const std::array<std::uint32_t, 256>& words) {
-    std::size_t x = 0;
-    if constexpr (std::endian::native == std::endian::little) {
-        for (; x + 8 <= width; x += 8) {
-            std::uint64_t i;
-            std::memcpy(&i, line + x, 8);
-            for (int k = 0; k < 8; ++k)
-                row[x + k] = words[(i >> (8 * k)) & 0xFF];
-        }
-    }
-    for (; x < width; ++x)
-        row[x] = words[line[x]];
-}
-
 // The 8-bit picture straight into the screen picture: each line decoded as decodeOnePlane()
 // gives it, then through the palette into the row; rows past the data are index 0.
 void decodeIndexedToScreen(RunLengthSource& src, gfx::Bitmap& screen, std::size_t bytesPerLine,
@@ -660,7 +646,7 @@ void decodeIndexedToScreen(RunLengthSource& src, gfx::Bitmap& screen, std::size_
     int y = 0;
     for (; y < screen.height() && !src.exhausted(); ++y) {
         src.decode(line.data(), bytesPerLine);
-        mapThroughPalette(line.data(), screen.row(y), width, words);
+        gfx::screenRowFromIndices(line.data(), screen.row(y), width, words);
     }
     for (; y < screen.height(); ++y)
         std::fill_n(screen.row(y), width, words[0]);

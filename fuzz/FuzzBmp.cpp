@@ -15,6 +15,17 @@ bool read(const std::uint8_t* data, std::size_t size, formats::Window window, gf
     return result.ok();
 }
 
+// The screen picture read straight from the file is the read picture's, word for word, and
+// exists exactly when it does (a picture no screen picture is made of gives none either way).
+void checkScreen(const std::uint8_t* data, std::size_t size, formats::Window window,
+                 const gfx::Dib* read) {
+    formats::MemoryStream stream(data, size);
+    const auto screen = formats::ReadBmpToScreen(stream, window);
+    if (screen.ok() != (read != nullptr) || (!screen && stream.position() != 0) ||
+        (screen && !(screen.picture == read->toBitmap(window.width, window.height))))
+        __builtin_trap();
+}
+
 std::int64_t le(const std::uint8_t* p, int bytes) {
     std::int64_t v = 0;
     for (int i = bytes - 1; i >= 0; --i)
@@ -28,7 +39,9 @@ std::int64_t le(const std::uint8_t* p, int bytes) {
 // read of pictures small enough to read whole.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     gfx::Dib editor;
-    if (!read(data, size, fuzz::kEditorWindow, editor))
+    const bool readable = read(data, size, fuzz::kEditorWindow, editor);
+    checkScreen(data, size, fuzz::kEditorWindow, readable ? &editor : nullptr);
+    if (!readable)
         return 0;
     // Read means the headers are there.
     const std::size_t info = data[0] == 'B' && data[1] == 'M' ? 14 : 0;
@@ -55,6 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     gfx::Dib part;
     if (!read(data, size, w, part))
         __builtin_trap();  // the same file with a smaller window
+    checkScreen(data, size, w, &part);
     fuzz::checkWindow(part, w, reference);
     return 0;
 }

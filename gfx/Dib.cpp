@@ -1,6 +1,7 @@
 #include "gfx/Dib.h"
 
 #include "gfx/Bytes.h"
+#include "gfx/ScreenRows.h"
 
 #include <algorithm>
 
@@ -147,12 +148,8 @@ Bitmap Dib::toBitmap(int maxWidth, int maxHeight) const {
         for (std::size_t i = 0; i < words.size(); ++i)
             words[i] = table_[i] & 0xFFFFFFu;
         if (bits == 8) {
-            for (int y = 0; y < h; ++y) {
-                const std::uint8_t* src = rowFromTop(y);
-                std::uint32_t* dst = out.row(y);
-                for (int x = 0; x < w; ++x)
-                    dst[x] = words[src[x]];
-            }
+            for (int y = 0; y < h; ++y)
+                screenRowFromIndices(rowFromTop(y), out.row(y), static_cast<std::size_t>(w), words);
             return out;
         }
         const unsigned mask = (1u << bits) - 1;
@@ -171,26 +168,8 @@ Bitmap Dib::toBitmap(int maxWidth, int maxHeight) const {
     }
 
     if (bits == 24) {
-        for (int y = 0; y < h; ++y) {
-            const std::uint8_t* src = rowFromTop(y);
-            std::uint32_t* dst = out.row(y);
-            int x = 0;
-            if constexpr (std::endian::native == std::endian::little) {
-                // Four pixels from three words.
-                for (; x + 4 <= w; x += 4, src += 12) {
-                    std::uint32_t a, b, c;
-                    std::memcpy(&a, src, 4);
-                    std::memcpy(&b, src + 4, 4);
-                    std::memcpy(&c, src + 8, 4);
-                    dst[x] = a & 0xFFFFFFu;
-                    dst[x + 1] = ((a >> 24) | (b << 8)) & 0xFFFFFFu;
-                    dst[x + 2] = ((b >> 16) | (c << 16)) & 0xFFFFFFu;
-                    dst[x + 3] = c >> 8;
-                }
-            }
-            for (; x < w; ++x, src += 3)
-                dst[x] = src[0] | (src[1] << 8) | (static_cast<std::uint32_t>(src[2]) << 16);
-        }
+        for (int y = 0; y < h; ++y)
+            screenRowFromBgr(rowFromTop(y), out.row(y), static_cast<std::size_t>(w));
         return out;
     }
 

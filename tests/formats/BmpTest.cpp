@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+
 #include "TestSupport.h"
 
 namespace formats {
@@ -412,6 +415,74 @@ TEST(Bmp, ReadsFiles) {
     ASSERT_TRUE(ReadBmpFromFile(dib, (test::dataDir() / "bmpsuite/g/pal8.bmp").string()));
     EXPECT_EQ(dib.width(), 127);
     EXPECT_EQ(dib.height(), 64);
+}
+
+// Every BMP of tests/data, and made 8-bit and 24-bit files of many widths, both row orders,
+// both header kinds, whole and cut short, with and without a stated file size.
+std::vector<std::vector<std::uint8_t>> screenCases() {
+    std::vector<std::vector<std::uint8_t>> files;
+    for (const std::string& name : test::dataFiles({".bmp"})) {
+        std::ifstream in(test::dataDir() / name, std::ios::binary);
+        files.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    std::uint32_t seed = 3;
+    for (const int bits : {8, 24}) {
+        // Rows of 3000 pixels lie far enough apart for a small window to read them one by one.
+        for (const int width : {1, 3, 4, 5, 7, 33, 300, 3000}) {
+            for (const int height : {1, 6, -6, 41, -41}) {
+                if (width == 3000 && std::abs(height) > 6)
+                    continue;
+                BmpFile f;
+                f.bits = static_cast<std::uint16_t>(bits);
+                f.width = width;
+                f.height = height;
+                f.headerSize = width == 33 && bits == 8 ? 12 : 40;
+                if (bits == 8)
+                    f.table = greyTable(width == 5 ? 16 : 256, f.headerSize == 12 ? 3 : 4);
+                for (std::size_t i = 0; i < gfx::rowStride(width, bits) * std::abs(height); ++i)
+                    f.pixels.push_back(
+                        static_cast<std::uint8_t>((seed = seed * 1664525u + 1013904223u) >> 24));
+                for (const bool sized : {false, true}) {
+                    f.bfSize = sized ? static_cast<std::uint32_t>(f.bytes().size()) : 0;
+                    const auto whole = f.bytes();
+                    for (const std::size_t cut :
+                         {whole.size(), whole.size() * 9 / 10, whole.size() / 2, std::size_t{30}}) {
+                        files.emplace_back(whole.begin(), whole.begin() + cut);
+                    }
+                }
+            }
+        }
+    }
+    return files;
+}
+
+// The screen picture read straight from the file is the read picture turned into one, word for
+// word, for every case and window, and both refuse the same, leaving the stream where it was.
+TEST(BmpToScreen, EqualsTheReadTurnedIntoAScreenPicture) {
+    const Window windows[] = {{}, {1, 1}, {7, 5}, {32, 32}, {256, 220}, {3000, 2}, {0, 4}};
+    int compared = 0;
+    for (const auto& bytes : screenCases()) {
+        for (const Window& w : windows) {
+            SCOPED_TRACE(testing::Message() << "file of " << bytes.size() << " bytes, window "
+                                            << w.width << " x " << w.height);
+            std::vector<std::uint8_t> all(Read::kPrefix, 0xAA);
+            all.insert(all.end(), bytes.begin(), bytes.end());
+            MemoryStream forDib(all), forScreen(all);
+            forDib.seek(Read::kPrefix);
+            forScreen.seek(Read::kPrefix);
+            gfx::Dib picture;
+            const ReadResult read = ReadBmpFromStream(picture, forDib, w);
+            const Decoded<gfx::Bitmap> screen = ReadBmpToScreen(forScreen, w);
+            ASSERT_EQ(read.error, screen.error());
+            if (!read) {
+                EXPECT_EQ(forScreen.position(), Read::kPrefix);
+                continue;
+            }
+            EXPECT_TRUE(screen.picture == picture.toBitmap(w.width, w.height));
+            ++compared;
+        }
+    }
+    EXPECT_GT(compared, 1500);
 }
 
 }  // namespace
