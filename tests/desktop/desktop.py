@@ -158,10 +158,31 @@ class Session:
         self.processes.append(process)
         return process
 
-    def launch(self, argv, env=None, cwd=None):
-        """Starts a program in the session, by default in the session's work folder."""
+    def launch(self, argv, env=None, cwd=None, log=None):
+        """Starts a program in the session, by default in the session's work folder; with `log`,
+        its standard error goes to that log of the session (see log_text)."""
         argv = [os.path.abspath(argv[0]) if os.sep in argv[0] else argv[0]] + list(argv[1:])
-        return self._spawn(argv, env=self.env(env), cwd=cwd or self.workdir)
+        return self._spawn(argv, env=self.env(env), cwd=cwd or self.workdir,
+                           stderr=self._log(log) if log else None)
+
+    def log_text(self, name, last=2000):
+        """The end of one of the session's logs, for a failure's message."""
+        try:
+            with open(os.path.join(self.home, name + ".log"), "rb") as f:
+                return f.read()[-last:].decode(errors="replace")
+        except OSError as e:
+            return "(no log: %s)" % e
+
+    def window_names(self):
+        """The names of every window on the display, for a failure's message."""
+        result = subprocess.run(["xdotool", "search", "--name", "."], env=self.env(),
+                                capture_output=True, text=True, timeout=DEFAULT_TIMEOUT)
+        names = []
+        for w in result.stdout.split():
+            name = subprocess.run(["xdotool", "getwindowname", w], env=self.env(),
+                                  capture_output=True, text=True, timeout=DEFAULT_TIMEOUT)
+            names.append(name.stdout.strip())
+        return names
 
     # --- X queries ------------------------------------------------------------------------
 

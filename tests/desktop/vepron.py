@@ -5,7 +5,7 @@ import os
 import sys
 import unittest
 
-from desktop import Session, is_dark, is_light, wait_until
+from desktop import Session, Timeout, is_dark, is_light, wait_until
 
 PROGRAM = os.environ.get("VEPRON", "vepron")
 
@@ -47,8 +47,15 @@ class VepronTest(unittest.TestCase):
 
     def start(self, *args, env=None):
         """Starts the program and answers the launcher's window."""
-        self.program = self.session.launch([PROGRAM] + list(args), env=env)
-        return self.session.wait_window(LAUNCHER)
+        self.program = self.session.launch([PROGRAM] + list(args), env=env, log="vepron")
+        try:
+            return self.session.wait_window(LAUNCHER)
+        except Timeout as e:
+            # Say what became of the program, so a failure here can be told from a slow start.
+            ended = self.program.poll()
+            raise Timeout("%s; the program %s; windows on the display: %r; its output:\n%s" % (
+                e, "is still running" if ended is None else "ended with %s" % ended,
+                self.session.window_names(), self.session.log_text("vepron"))) from None
 
     def open_editor(self):
         """Starts the program and opens the editor with the launcher's button."""
