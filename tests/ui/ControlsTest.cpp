@@ -465,22 +465,44 @@ TEST_F(Controls, StatusBarSitsOnTheBottomEdgeAcrossTheForm) {
     EXPECT_EQ(status.top() + status.height(), 350);
 }
 
+// What a plain label in a status bar shows, in a window of its own placed as the form is: the
+// picture the status field has to match.
+struct LabelOnABar {
+    QWidget window;
+    QStatusBar* bar = nullptr;
+    QLabel* label = nullptr;
+
+    LabelOnABar(ui::StatusBar& status, QSize size) {
+        window.resize(size);
+        bar = new QStatusBar(&window);
+        bar->setSizeGripEnabled(true);
+        bar->setFont(status.widget()->font());
+        label = new QLabel(bar);
+        label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        bar->addWidget(label, 1);
+        bar->setGeometry(status.widget()->geometry());
+        window.show();
+    }
+};
+
+// What the screen shows where `widget` lies in `form`.
+QImage shownOnScreen(QWidget& widget, QWidget& form) {
+    const QPoint at = widget.mapTo(&form, QPoint(0, 0));
+    return QGuiApplication::primaryScreen()
+        ->grabWindow(form.winId(), at.x(), at.y(), widget.width(), widget.height())
+        .toImage()
+        .convertToFormat(QImage::Format_RGB32);
+}
+
 // The bar shows each text exactly as a plain label in a status bar shows it, including where a
 // longer text was before, while asking for less than the whole field to be repainted.
 TEST_F(Controls, StatusBarShowsItsTextAsALabelWouldAndRepaintsLittle) {
     ui::StatusBar status(form_);
     status.useControlFont();
     status.widget()->show();
-    QWidget reference;
-    reference.resize(form_.widget()->size());
-    auto* bar = new QStatusBar(&reference);
-    bar->setSizeGripEnabled(true);
-    bar->setFont(status.widget()->font());
-    auto* label = new QLabel(bar);
-    label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    bar->addWidget(label, 1);
-    bar->setGeometry(status.widget()->geometry());
-    reference.show();
+    LabelOnABar reference(status, form_.widget()->size());
+    QStatusBar* bar = reference.bar;
+    QLabel* label = reference.label;
     QWidget* field = status.widget()->findChild<QLabel*>();
     ASSERT_NE(field, nullptr);
     PaintRegions paints(field);
@@ -495,12 +517,7 @@ TEST_F(Controls, StatusBarShowsItsTextAsALabelWouldAndRepaintsLittle) {
         EXPECT_EQ(field->accessibleName().toStdString(), text);
         for (const QRegion& r : painted)
             EXPECT_LT(r.boundingRect().width(), field->width() / 2) << text;
-        const QPoint at = status.widget()->mapTo(form_.widget(), QPoint(0, 0));
-        const QImage shown = QGuiApplication::primaryScreen()
-                                 ->grabWindow(form_.widget()->winId(), at.x(), at.y(),
-                                              status.widget()->width(), status.widget()->height())
-                                 .toImage()
-                                 .convertToFormat(QImage::Format_RGB32);
+        const QImage shown = shownOnScreen(*status.widget(), *form_.widget());
         const QImage expected = bar->grab().toImage().convertToFormat(QImage::Format_RGB32);
         EXPECT_EQ(shown, expected) << "showing \"" << text << "\"";
     }
@@ -513,27 +530,15 @@ TEST_F(Controls, StatusBarFollowsWhatLiesBeneathItsText) {
     ui::StatusBar status(form_);
     status.useControlFont();
     status.widget()->show();
-    QWidget reference;
-    reference.resize(form_.widget()->size());
-    auto* bar = new QStatusBar(&reference);
-    bar->setSizeGripEnabled(true);
-    bar->setFont(status.widget()->font());
-    auto* label = new QLabel(bar);
-    label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    bar->addWidget(label, 1);
-    bar->setGeometry(status.widget()->geometry());
-    reference.show();
+    LabelOnABar reference(status, form_.widget()->size());
+    QStatusBar* bar = reference.bar;
+    QLabel* label = reference.label;
     auto showBoth = [&](const char* text) {
         status.setText(text);
         label->setText(text);
         for (int i = 0; i < 5; ++i)
             QCoreApplication::processEvents();
-        const QPoint at = status.widget()->mapTo(form_.widget(), QPoint(0, 0));
-        const QImage shown = QGuiApplication::primaryScreen()
-                                 ->grabWindow(form_.widget()->winId(), at.x(), at.y(),
-                                              status.widget()->width(), status.widget()->height())
-                                 .toImage()
-                                 .convertToFormat(QImage::Format_RGB32);
+        const QImage shown = shownOnScreen(*status.widget(), *form_.widget());
         return shown == bar->grab().toImage().convertToFormat(QImage::Format_RGB32);
     };
     EXPECT_TRUE(showBoth("(1 2)"));
@@ -542,7 +547,7 @@ TEST_F(Controls, StatusBarFollowsWhatLiesBeneathItsText) {
     QPalette red = form_.widget()->palette();
     red.setColor(QPalette::Window, QColor(180, 30, 30));
     form_.widget()->setPalette(red);
-    reference.setPalette(red);
+    reference.window.setPalette(red);
     EXPECT_TRUE(showBoth("(5 6)"));
     EXPECT_TRUE(showBoth("(7 8)"));
 
