@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "core/Utf8Path.h"
+
 namespace editor {
 
 namespace {
@@ -70,7 +72,7 @@ std::string refusalText(const std::string& path, const formats::LoadedPicture& f
 
 std::optional<std::string> passedOverText(const std::string& path) {
     std::error_code error;
-    if (path.empty() || !std::filesystem::is_regular_file(path, error))
+    if (path.empty() || !std::filesystem::is_regular_file(core::utf8Path(path), error))
         return std::nullopt;
     const std::string ext = formats::pictureExtension(path);
     if (ext.empty() || ext.find('/') != std::string::npos)

@@ -240,12 +240,21 @@ TEST_F(Files, AnAllWhitePictureIsAllTransparent) {
 TEST_F(Files, AFailedSaveSaysInRussianWhichFileAndWhyAndKeepsTheOldFile) {
     // A folder in the way of the file: the save fails and the folder stays as it was.
     fs::create_directories(dir_ / "taken.ico" / "inside");
+#ifdef _WIN32
+    // Windows keeps a read-only file; elsewhere the folder's rights decide (tested in formats).
+    const fs::path readOnly = dir_ / "read-only.ico";
+    std::ofstream(readOnly) << "old";
+    fs::permissions(readOnly, fs::perms::owner_write, fs::perm_options::remove);
+#endif
     const struct {
         fs::path target;
         const char* reason;
     } cases[] = {
         {dir_ / "no-such-folder" / "x.ico", "такой папки нет"},
         {dir_ / "taken.ico", "под этим именем уже есть папка"},
+#ifdef _WIN32
+        {readOnly, "нет права писать в эту папку или в этот файл"},
+#endif
     };
     for (const auto& c : cases) {
         errors_.clear();
@@ -257,6 +266,10 @@ TEST_F(Files, AFailedSaveSaysInRussianWhichFileAndWhyAndKeepsTheOldFile) {
     }
     EXPECT_FALSE(fs::exists(dir_ / "no-such-folder"));
     EXPECT_TRUE(fs::is_directory(dir_ / "taken.ico" / "inside"));
+#ifdef _WIN32
+    EXPECT_EQ(fs::file_size(readOnly), 3u);
+    fs::permissions(readOnly, fs::perms::owner_write, fs::perm_options::add);
+#endif
 }
 
 TEST_F(Files, AnEmptyPictureWritesNoFileAndKeepsAnOldOne) {

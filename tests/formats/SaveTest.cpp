@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
 #include <pwd.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <chrono>
 #include <filesystem>
@@ -13,6 +15,7 @@
 #include <string>
 
 #include "TestSupport.h"
+#include "core/Utf8Path.h"
 #include "formats/Icon.h"
 
 namespace formats {
@@ -31,18 +34,11 @@ gfx::Bitmap picture(int w, int h, int seed) {
 
 // The icon read back from `path` drawn over white, or an empty picture.
 gfx::Bitmap readBack(const fs::path& path) {
-    Icon icon;
-    icon.setSize(256);
-    if (!ReadIconFromFile(icon, path.string()))
-        return {};
-    return IconToBitmap(icon, gfx::kWhite);
+    return test::savedIcon(path);
 }
 
 std::set<std::string> names(const fs::path& folder) {
-    std::set<std::string> out;
-    for (const auto& entry : fs::directory_iterator(folder))
-        out.insert(entry.path().filename().string());
-    return out;
+    return test::fileNames(folder);
 }
 
 TEST(Save, NamesUpTo255BytesSaveWithNothingElseLeftInTheFolder) {
@@ -62,10 +58,10 @@ TEST(Save, NamesUpTo255BytesSaveWithNothingElseLeftInTheFolder) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         ASSERT_LE(c.name.size(), 255u);
-        const fs::path path = dir.path() / c.name;
+        const fs::path path = dir.path() / core::utf8Path(c.name);
         // Once new, once over the file the first save made.
         for (int round = 0; round < 2; ++round) {
-            const WriteResult r = WriteIconsToFile({&icon, 1}, path.string());
+            const WriteResult r = WriteIconsToFile({&icon, 1}, core::utf8String(path));
             ASSERT_TRUE(r.ok) << r.message;
             EXPECT_EQ(readBack(path), picture(32, 32, 1));
             EXPECT_EQ(names(dir.path()), std::set<std::string>{c.name});
@@ -81,6 +77,9 @@ TEST(Save, NamesUpTo255BytesSaveWithNothingElseLeftInTheFolder) {
 }
 
 TEST(Save, ThroughASymbolicLinkWritesTheFileItPointsTo) {
+#ifdef _WIN32
+    GTEST_SKIP() << "symbolic links need a privilege on Windows, which the tests do not have";
+#else
     test::TempDir dir;
     const Icon icon = IconFromPicture(picture(16, 16, 2), gfx::kWhite);
     fs::create_directory(dir.path() / "real");
@@ -100,9 +99,13 @@ TEST(Save, ThroughASymbolicLinkWritesTheFileItPointsTo) {
     ASSERT_TRUE(WriteIconsToFile({&icon, 1}, dangling.string()).ok);
     EXPECT_TRUE(fs::is_symlink(dangling));
     EXPECT_EQ(readBack(dir.path() / "real" / "b.ico"), picture(16, 16, 2));
+#endif
 }
 
 TEST(Save, AWritableFileInAFolderWeMayNotWriteToIsSavedOverInPlace) {
+#ifdef _WIN32
+    GTEST_SKIP() << "the child becomes another user with fork and setuid, which Windows lacks";
+#else
     test::TempDir dir;
     const fs::path folder = dir.path() / "locked";
     fs::create_directory(folder);
@@ -142,8 +145,10 @@ TEST(Save, AWritableFileInAFolderWeMayNotWriteToIsSavedOverInPlace) {
     EXPECT_EQ(readBack(file), picture(16, 16, 5));
     EXPECT_EQ(fs::file_size(file), 1150u);
     EXPECT_EQ(names(folder), std::set<std::string>{"x.ico"});
+#endif
 }
 
+#ifndef _WIN32
 // A child that saves by turns until it is killed, at a different moment each round; `meanwhile`
 // runs until then and answers whether the child has got as far as a file (it is given up to
 // ten seconds for that, for slow builds).
@@ -171,7 +176,13 @@ void killDuringSaves(int rounds, Saves&& saves, const std::function<bool()>& mea
     }
 }
 
+#endif
+
 TEST(Save, AKilledSaveLeavesOnlyWholeFiles) {
+#ifdef _WIN32
+    GTEST_SKIP()
+        << "the child is made with fork; SaveWindowsTest.cpp kills a child process of its own";
+#else
     // Saves over one file, killed at some moment: the file is one of the two icons, whole, and
     // so is anything else in the folder - a file gets a name only when it is complete.
     test::TempDir dir;
@@ -196,9 +207,14 @@ TEST(Save, AKilledSaveLeavesOnlyWholeFiles) {
             }
             ASSERT_TRUE(WriteIconsToFile({&icons[0], 1}, target.string()).ok);
         });
+#endif
 }
 
 TEST(Save, ANewFileHasNoOtherNameAtAnyMoment) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows has no unnamed files: a save holds a name beside the target, marked "
+                    "to vanish, while it writes (SaveWindowsTest.cpp)";
+#else
     // Saves to new names while the folder is watched: no name but a target's ever appears,
     // and a killed save leaves no file at all or a whole one.
     test::TempDir dir;
@@ -226,6 +242,7 @@ TEST(Save, ANewFileHasNoOtherNameAtAnyMoment) {
     ASSERT_FALSE(seen.empty());
     for (const std::string& n : seen)
         EXPECT_TRUE(n.size() > 5 && n[0] == 'n' && n.substr(n.size() - 4) == ".ico") << n;
+#endif
 }
 
 }  // namespace
