@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "core/Utf8Path.h"
+
 namespace app {
 
 namespace {
@@ -63,7 +65,7 @@ bool isFileToOpen(const std::string& argument) {
     if (argument.empty() || argument == kInfoArgument)
         return false;
     std::error_code error;
-    return std::filesystem::is_regular_file(argument, error);
+    return std::filesystem::is_regular_file(core::utf8Path(argument), error);
 }
 
 }  // namespace app

@@ -52,7 +52,9 @@ TEST(FileArgument, NamesAnExistingRegularFileOtherThanTheInfoArgument) {
         std::filesystem::temp_directory_path() / ("vepron-arguments-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     std::ofstream(dir / "picture.bmp") << "x";
-    std::ofstream(dir / "/ih") << "x";  // never a file argument, even where a file has that name
+    // Never a file argument, even where a file has that name (the one at the root, which goes
+    // again at the end).
+    std::ofstream(dir / "/ih") << "x";
     const struct Case {
         std::string argument;
         bool isFile;
@@ -65,6 +67,7 @@ TEST(FileArgument, NamesAnExistingRegularFileOtherThanTheInfoArgument) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(app::isFileToOpen(c.argument), c.isFile) << c.argument;
+    std::filesystem::remove(dir / "/ih");
     std::filesystem::remove_all(dir);
 }
 
