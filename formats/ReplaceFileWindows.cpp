@@ -119,8 +119,9 @@ std::wstring folderOf(const std::wstring& path) {
     return path.substr(0, slash == 0 ? 1 : slash);
 }
 
-// A save killed in the moment between unmarking its file and renaming it leaves that file,
-// whole, under its short name; the next save in the folder removes it. A file still being
+// A save killed in the moment between creating its file and marking it, or between unmarking
+// and renaming it, leaves that file (empty, or whole) under its short name; the next save in the
+// folder removes it. A file still being
 // written is open without sharing, so it cannot be removed from under its save.
 void removeAbandoned(const std::wstring& folder) {
     WIN32_FIND_DATAW found;

@@ -93,12 +93,16 @@ TEST(SaveOnWindows, AKilledSaveLeavesOnlyWholeFilesAndTheNextSaveOnlyTheTarget) 
         CloseHandle(child.hThread);
         CloseHandle(child.hProcess);
         fs::remove(fs::path(target.wstring() + L".started"));
-        // The target is whole, and so is a file killed in the moment between its unmarking
-        // and its rename; the next save removes that one.
+        // The target is whole. A kill in the moment between creating the new file and marking
+        // it leaves it empty, one between unmarking and renaming it leaves it whole; the next
+        // save removes either.
         ASSERT_TRUE(names(folder).count("цель.ico"));
         for (const std::string& n : names(folder)) {
             SCOPED_TRACE(n);
-            const gfx::Bitmap got = readBack(folder / core::utf8Path(n));
+            const fs::path file = folder / core::utf8Path(n);
+            if (n != "цель.ico" && fs::file_size(file) == 0)
+                continue;
+            const gfx::Bitmap got = readBack(file);
             EXPECT_TRUE(got == pictures[0] || got == pictures[1]) << "not a whole icon";
         }
         ASSERT_TRUE(WriteIconsToFile({&first, 1}, core::utf8String(target)).ok);
