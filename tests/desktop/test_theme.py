@@ -4,11 +4,13 @@ import os
 import unittest
 
 from desktop import is_dark
-from vepron import CANVAS, VepronTest, cell_centre
+from vepron import CANVAS, ON_WINDOWS, VepronTest, cell_centre
 
 DARK_SCHEME = "/usr/share/qt6ct/colors/darker.conf"
 
 
+@unittest.skipIf(ON_WINDOWS, "qt6ct is a platform theme of Qt on Linux; Windows takes its "
+                 "palette from the system")
 class DarkTheme(VepronTest):
     # qt6ct gives Qt programs the palette of a colour scheme, as a user's settings would.
     session_env = {"QT_QPA_PLATFORMTHEME": "qt6ct"}

@@ -8,6 +8,8 @@ import unittest
 from desktop import Session, Timeout, is_dark, is_light, wait_until
 
 PROGRAM = os.environ.get("VEPRON", "vepron")
+# The program is a Windows build, run under wine.
+ON_WINDOWS = PROGRAM.endswith(".exe")
 
 LAUNCHER = "Вепрон"
 EDITOR = "Редактор иконок"
