@@ -27,7 +27,7 @@ constexpr std::uint64_t kRleFreePixels = 1u << 20;
 // file holds.
 constexpr std::uint64_t kRleBytesPerPixel = 4;
 constexpr std::uint64_t kRleSlackBytes = 64 * 1024;
-constexpr std::uint64_t kRleMaxBytes = 128ull << 20;
+constexpr std::uint64_t kRleMaxBytes = 64ull << 20;
 // Rows of a window whose stored rows are at most this much longer are read together, through
 // a chunk of this size: reading the gap between them costs less than a system call per row.
 constexpr std::uint64_t kRowGap = 8 * 1024;
