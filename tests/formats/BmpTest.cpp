@@ -435,9 +435,9 @@ private:
 TEST(Bmp, TheRunLengthWalkReadsWhatThePictureCanShowNotTheFile) {
     constexpr std::uint64_t kSlack = 64 * 1024, kChunk = 16 * 1024;
     const auto repeat = [](std::vector<std::uint8_t> code, std::size_t times) {
-        std::vector<std::uint8_t> out;
-        for (std::size_t i = 0; i < times; ++i)
-            out.insert(out.end(), code.begin(), code.end());
+        std::vector<std::uint8_t> out(code.size() * times);
+        for (std::size_t i = 0; i < out.size(); ++i)
+            out[i] = code[i % code.size()];
         return out;
     };
     const auto then = [](std::vector<std::uint8_t> a, std::vector<std::uint8_t> b) {
@@ -456,12 +456,12 @@ TEST(Bmp, TheRunLengthWalkReadsWhatThePictureCanShowNotTheFile) {
          then(repeat({0, 0}, 99999), {1, 9, 0, 1}), kChunk, 0},
         {"bottom up: through every row to the top one", 1, 100000,
          then(repeat({0, 0}, 99999), {1, 9, 0, 1}), 200004, 9},
-        // 8 MiB of deltas that move nothing, then the top-left pixel.
-        {"codes that move nothing", 1, 1, then(repeat({0, 2, 0, 0}, 2 << 20), {1, 9, 0, 1}),
+        // 2 MiB of deltas that move nothing, then the top-left pixel.
+        {"codes that move nothing", 1, 1, then(repeat({0, 2, 0, 0}, 512 << 10), {1, 9, 0, 1}),
          4 * 2 + kSlack + kChunk, 0},
-        // The bottom row's runs start past its end; the top row's pixel follows 8 MiB of them.
+        // The bottom row's runs start past its end; the top row's pixel follows 2 MiB of them.
         {"runs past the row's end", 3, 2,
-         then(then({0, 2, 3, 0}, repeat({255, 1}, 4 << 20)), {0, 0, 1, 9, 0, 1}),
+         then(then({0, 2, 3, 0}, repeat({255, 1}, 1 << 20)), {0, 0, 1, 9, 0, 1}),
          4 * 4 * 2 + kSlack + kChunk, 0},
     };
     for (const auto& c : cases) {
