@@ -257,8 +257,8 @@ bool save(const Icon& icon, const fs::path& path) {
 // then has no name to be linked by).
 enum class Disk { Folder, Fat, NoProc };
 
-std::string diskName(const ::testing::TestParamInfo<Disk>& info) {
-    switch (info.param) {
+const char* nameOf(Disk disk) {
+    switch (disk) {
         case Disk::Folder:
             return "Folder";
         case Disk::Fat:
@@ -267,6 +267,10 @@ std::string diskName(const ::testing::TestParamInfo<Disk>& info) {
             return "NoProc";
     }
     return "?";
+}
+
+void PrintTo(Disk disk, std::ostream* out) {
+    *out << nameOf(disk);
 }
 
 class SaveOn : public ::testing::TestWithParam<Disk> {
@@ -298,7 +302,7 @@ protected:
 };
 
 INSTANTIATE_TEST_SUITE_P(Disks, SaveOn, ::testing::Values(Disk::Folder, Disk::Fat, Disk::NoProc),
-                         diskName);
+                         [](const auto& info) { return std::string(nameOf(info.param)); });
 
 TEST_P(SaveOn, NewAndReplacedIconsLeaveNothingBeside) {
     const fs::path target = folder_ / "x.ico";
