@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <grp.h>
+#include <fcntl.h>
 #include <pwd.h>
 #include <signal.h>
 #include <sys/socket.h>
@@ -293,6 +293,16 @@ protected:
         }
         if (!skip.empty())
             GTEST_SKIP() << skip;
+        // Each disk is what its rows stand for.
+        if (GetParam() == Disk::Fat) {
+            const int unnamed = ::open(folder_.c_str(), O_TMPFILE | O_WRONLY, 0600);
+            if (unnamed >= 0)
+                ::close(unnamed);
+            ASSERT_LT(unnamed, 0) << "FAT through FUSE now has unnamed files";
+        }
+        if (GetParam() == Disk::NoProc) {
+            ASSERT_NE(::access("/proc/self/fd", F_OK), 0);
+        }
     }
 
     test::TempDir dir_;
