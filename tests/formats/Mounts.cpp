@@ -60,6 +60,21 @@ int run(const std::vector<std::string>& argv) {
     return WEXITSTATUS(status);
 }
 
+// An empty file of `bytes` made into a file system by `make`; "" or why not.
+std::string makeImage(const fs::path& image, std::size_t bytes,
+                      const std::vector<std::string>& make) {
+    const int file = ::open(image.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    const bool sized = file >= 0 && ::ftruncate(file, static_cast<off_t>(bytes)) == 0;
+    if (file >= 0)
+        ::close(file);
+    if (!sized)
+        return std::string("no room for an image: ") + std::strerror(errno);
+    if (const int code = run(make); code != 0)
+        return code == 127 ? make[0] + " is not installed"
+                           : make[0] + " failed with " + std::to_string(code);
+    return {};
+}
+
 }  // namespace
 
 std::string Mount::tmpfs(const fs::path& at, std::size_t bytes) {
@@ -77,15 +92,8 @@ std::string Mount::fat(const fs::path& image, const fs::path& at, std::size_t by
         return why;
     if (::access("/dev/fuse", R_OK | W_OK) != 0)
         return "no /dev/fuse here";
-    const int file = ::open(image.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    const bool sized = file >= 0 && ::ftruncate(file, static_cast<off_t>(bytes)) == 0;
-    if (file >= 0)
-        ::close(file);
-    if (!sized)
-        return std::string("no room for a FAT image: ") + std::strerror(errno);
-    if (const int code = run({"mkfs.vfat", image.string()}); code != 0)
-        return code == 127 ? "mkfs.vfat is not installed (dosfstools)"
-                           : "mkfs.vfat failed with " + std::to_string(code);
+    if (std::string why = makeImage(image, bytes, {"mkfs.vfat", image.string()}); !why.empty())
+        return why;
     daemon_ = start({"fusefat", "-f", "-o", "rw+", image.string(), at.string()});
     if (daemon_ < 0)
         return "fusefat cannot be started";
@@ -109,6 +117,21 @@ std::string Mount::fat(const fs::path& image, const fs::path& at, std::size_t by
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
+}
+
+std::string Mount::ext2(const fs::path& image, const fs::path& at, std::size_t bytes) {
+    if (std::string why = privateMounts(); !why.empty())
+        return why;
+    // No blocks kept for root: full means full for everyone.
+    if (std::string why = makeImage(
+            image, bytes, {"mke2fs", "-q", "-F", "-t", "ext2", "-m", "0", image.string()});
+        !why.empty())
+        return why;
+    // The loop device is let go when the file system is unmounted.
+    if (const int code = run({"mount", "-o", "loop", image.string(), at.string()}); code != 0)
+        return "no loop device to mount an image on (mount: " + std::to_string(code) + ")";
+    at_ = at;
+    return {};
 }
 
 void Mount::unmount() {

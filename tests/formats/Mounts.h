@@ -23,6 +23,10 @@ public:
     // A fresh FAT image of `bytes` in the file `image`, mounted on `at` through FUSE (fusefat).
     std::string fat(const std::filesystem::path& image, const std::filesystem::path& at,
                     std::size_t bytes);
+    // A fresh ext2 image of `bytes` in the file `image`, mounted on `at` through a loop device.
+    // Its files have no fallocate of their own, so the C library reserves space by writing.
+    std::string ext2(const std::filesystem::path& image, const std::filesystem::path& at,
+                     std::size_t bytes);
     // An empty tmpfs over `at`, hiding what is there (such as /proc).
     std::string hide(const std::filesystem::path& at) { return tmpfs(at, 1 << 16); }
 

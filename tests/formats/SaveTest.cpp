@@ -364,16 +364,28 @@ TEST_P(SaveOn, KilledSavesLeaveNothingOnceTheNextSaveIsDone) {
 
 TEST(Save, AFullDiskFailsAndLeavesTheOldIconWhole) {
     // Replaced through a file beside it, and written over in place (a folder the user may not
-    // write, a file they may): either way the old icon stays as it was.
+    // write, a file they may): either way the old icon stays as it was. On ext2 the C library
+    // reserves room by writing, so a failed reservation has made the file longer.
     const auto user = nobody();
-    for (const bool inPlace : {false, true}) {
-        SCOPED_TRACE(inPlace ? "in place" : "beside");
+    const struct {
+        const char* disk;
+        bool inPlace;
+    } cases[] = {{"tmpfs", false}, {"tmpfs", true}, {"ext2", false}, {"ext2", true}};
+    std::string skipped;
+    int ran = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.disk) + (c.inPlace ? ", in place" : ", beside"));
         test::TempDir dir;
         const fs::path folder = dir.path() / "disk";
         fs::create_directory(folder);
         Mount disk;
-        if (const std::string skip = disk.tmpfs(folder, 256 << 10); !skip.empty())
-            GTEST_SKIP() << skip;
+        const std::string skip = std::string(c.disk) == "tmpfs"
+                                     ? disk.tmpfs(folder, 256 << 10)
+                                     : disk.ext2(dir.path() / "ext2.img", folder, 1 << 20);
+        if (!skip.empty()) {
+            skipped += std::string(c.disk) + ": " + skip + "; ";
+            continue;
+        }
         const fs::path target = folder / "x.ico";
         ASSERT_TRUE(save(IconFromPicture(picture(16, 16, 1), gfx::kWhite), target));
         const std::vector<std::uint8_t> before = test::readBytes(target);
@@ -383,14 +395,17 @@ TEST(Save, AFullDiskFailsAndLeavesTheOldIconWhole) {
             while (filler.write(block.data(), block.size()) && filler.flush()) {
             }
         }
+        const std::set<std::string> there = names(folder);
         const Icon big = IconFromPicture(picture(220, 220, 2), gfx::kWhite);
-        if (!inPlace) {
+        if (!c.inPlace) {
             const WriteResult r = WriteIconsToFile({&big, 1}, target.string());
             EXPECT_FALSE(r.ok);
             EXPECT_EQ(r.error, ENOSPC) << r.message;
         } else {
-            if (::geteuid() != 0 || !user)
-                GTEST_SKIP() << "writing in place is shown as another user, which needs root";
+            if (::geteuid() != 0 || !user) {
+                skipped += "in place: shown as another user, which needs root; ";
+                continue;
+            }
             ASSERT_EQ(::chown(target.c_str(), user->first, user->second), 0);
             fs::permissions(folder, fs::perms::owner_all | fs::perms::group_read |
                                         fs::perms::group_exec | fs::perms::others_read |
@@ -409,8 +424,14 @@ TEST(Save, AFullDiskFailsAndLeavesTheOldIconWhole) {
             EXPECT_EQ(WEXITSTATUS(status), 0) << "11: saved, 12: another error";
         }
         EXPECT_EQ(test::readBytes(target), before);
-        EXPECT_EQ(names(folder), (std::set<std::string>{"filler", "x.ico"}));
+        EXPECT_EQ(names(folder), there);
+        EXPECT_TRUE(there.count("x.ico") && there.count("filler"));
+        ++ran;
     }
+    if (!skipped.empty())
+        std::cout << "skipped " << skipped << "\n";
+    if (ran == 0)
+        GTEST_SKIP() << skipped;
 }
 
 TEST(Save, WhatIsNoFileToReplaceIsRefusedAndLeftAsItWas) {
