@@ -82,6 +82,16 @@ bool isShortName(std::string_view name) {
            name.find_first_not_of(kDigits, 2) == std::string_view::npos;
 }
 
+// Takes a lock that others hold only for moments, waiting a tenth of a second at most; a save
+// goes on without it where the file system has no locks.
+void lockSoon(int fd, int how) {
+    for (int attempt = 0; attempt < 1000; ++attempt) {
+        if (::flock(fd, how | LOCK_NB) == 0 || (errno != EWOULDBLOCK && errno != EINTR))
+            return;
+        ::usleep(100);
+    }
+}
+
 bool before(const timespec& a, const timespec& b) {
     return a.tv_sec < b.tv_sec || (a.tv_sec == b.tv_sec && a.tv_nsec < b.tv_nsec);
 }
@@ -89,16 +99,20 @@ bool before(const timespec& a, const timespec& b) {
 // Removes from `folder` what earlier saves of ours were killed before renaming: files under a
 // temporary name of ours, owned by us, last written before this save began, no longer held by a
 // running save (each holds a lock on its file) and beginning as the file now saved does.
-// Anything else is left alone; a failure here only leaves a leftover for the next save.
-void removeLeftovers(const fs::path& folder, const timespec& started, int own,
+// Saves take the folder's lock shared while they make and lock their files, this exclusively,
+// so no file is ever looked at between its making and its lock; while another save is making
+// its file, the looking waits for a later save. Anything else is left alone; a failure here
+// only leaves a leftover for the next save.
+void removeLeftovers(const fs::path& folder, const timespec& started,
                      std::span<const std::uint8_t> bytes) {
-    struct stat mine {};
-    if (::fstat(own, &mine) != 0)
-        return;
     DIR* dir = ::opendir(folder.c_str());
     if (dir == nullptr)
         return;
     const int at = ::dirfd(dir);
+    if (::flock(at, LOCK_EX | LOCK_NB) != 0) {
+        ::closedir(dir);
+        return;
+    }
     while (const dirent* entry = ::readdir(dir)) {
         if (!isShortName(entry->d_name))
             continue;
@@ -106,8 +120,7 @@ void removeLeftovers(const fs::path& folder, const timespec& started, int own,
             ::openat(at, entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
         struct stat info {};
         if (file.fd < 0 || ::fstat(file.fd, &info) != 0 || !S_ISREG(info.st_mode) ||
-            info.st_uid != ::geteuid() || !before(info.st_mtim, started) ||
-            (info.st_dev == mine.st_dev && info.st_ino == mine.st_ino))
+            info.st_uid != ::geteuid() || !before(info.st_mtim, started))
             continue;
         if (::flock(file.fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK)
             continue;
@@ -185,6 +198,94 @@ WriteResult saveInPlace(const fs::path& target, std::span<const std::uint8_t> by
     return {true, {}};
 }
 
+// How a save through a file beside the target ended.
+struct Beside {
+    WriteResult result;
+    // We may not write the folder: the file itself is to be written over.
+    bool inPlace = false;
+};
+
+// An unnamed file in the target's folder gets a name only once it is complete, so a crash or
+// kill while writing leaves nothing behind. A new target is that name; an existing one is
+// replaced by a rename from a short name it holds for no longer than that call. Naming an
+// unnamed file goes through /proc; without it, or on a file system without unnamed files, a
+// short name is written instead.
+Beside saveBeside(const fs::path& target, const fs::path& folder, const struct stat* existing,
+                  std::span<const std::uint8_t> bytes) {
+    auto denied = [](int error) { return error == EACCES || error == EPERM; };
+    Descriptor file;
+    int unnamedError = EOPNOTSUPP;
+    if (::access("/proc/self/fd", X_OK) == 0) {
+        file.fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+        unnamedError = errno;
+    }
+    const bool unnamed = file.fd >= 0;
+    if (!unnamed && unnamedError != EOPNOTSUPP && unnamedError != EISDIR &&
+        unnamedError != EINVAL) {
+        if (existing != nullptr && denied(unnamedError))
+            return {{}, true};
+        return {failure("Cannot create a file beside", target, unnamedError)};
+    }
+    // The file is locked until it has its real name, so that no other save takes it for a
+    // leftover.
+    fs::path temporary;
+    if (!unnamed) {
+        Descriptor making(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        if (making.fd >= 0)
+            lockSoon(making.fd, LOCK_SH);
+        for (int attempt = 0; attempt < 100 && file.fd < 0; ++attempt) {
+            temporary = folder / shortName();
+            file.fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            if (file.fd < 0 && errno != EEXIST)
+                break;
+        }
+        if (file.fd < 0) {
+            const int error = errno;
+            if (existing != nullptr && denied(error))
+                return {{}, true};
+            return {failure("Cannot create a file beside", target, error)};
+        }
+        lockSoon(file.fd, LOCK_EX);  // while the folder is still locked, see removeLeftovers
+    } else {
+        lockSoon(file.fd, LOCK_EX);  // before it has a name nobody else can lock it
+    }
+
+    auto fail = [&](const std::string& what, int error) {
+        if (!temporary.empty())
+            ::unlink(temporary.c_str());
+        return Beside{failure(what, target, error)};
+    };
+    if (existing != nullptr)
+        if (const int error = copyOwnerAndMode(file.fd, *existing))
+            return fail("Cannot write", error);
+    if (!writeAll(file.fd, bytes, 0) || ::fsync(file.fd) != 0)
+        return fail("Cannot write", errno);
+
+    if (unnamed) {
+        const std::string self = "/proc/self/fd/" + std::to_string(file.fd);
+        if (existing == nullptr &&
+            ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, target.c_str(), AT_SYMLINK_FOLLOW) == 0)
+            return {{true, {}}};
+        if (existing == nullptr && errno != EEXIST)
+            return fail("Cannot create", errno);
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            temporary = folder / shortName();
+            if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, temporary.c_str(), AT_SYMLINK_FOLLOW) ==
+                0)
+                break;
+            const int error = errno;
+            temporary.clear();
+            if (error != EEXIST)
+                return fail("Cannot create a file beside", error);
+        }
+        if (temporary.empty())
+            return fail("Cannot create a file beside", EEXIST);
+    }
+    if (::rename(temporary.c_str(), target.c_str()) != 0)
+        return fail("Cannot replace", errno);
+    return {{true, {}}};
+}
+
 }  // namespace
 
 WriteResult replaceFile(const std::string& path, std::span<const std::uint8_t> bytes) {
@@ -225,77 +326,12 @@ WriteResult replaceFile(const std::string& path, std::span<const std::uint8_t> b
     fs::path folder = target.parent_path();
     if (folder.empty())
         folder = ".";
-    auto denied = [](int error) { return error == EACCES || error == EPERM; };
-
-    // An unnamed file in the target's folder gets a name only once it is complete, so a crash
-    // or kill while writing leaves nothing behind. A new target is that name; an existing one
-    // is replaced by a rename from a short name it holds for no longer than that call. Naming
-    // an unnamed file goes through /proc; without it, or on a file system without unnamed
-    // files, a short name is written instead.
-    Descriptor file;
-    int unnamedError = EOPNOTSUPP;
-    if (::access("/proc/self/fd", X_OK) == 0) {
-        file.fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
-        unnamedError = errno;
-    }
-    const bool unnamed = file.fd >= 0;
-    if (!unnamed && unnamedError != EOPNOTSUPP && unnamedError != EISDIR && unnamedError != EINVAL)
-        return exists && denied(unnamedError)
-                   ? saveInPlace(target, bytes)
-                   : failure("Cannot create a file beside", target, unnamedError);
-    fs::path temporary;
-    if (!unnamed) {
-        for (int attempt = 0; attempt < 100 && file.fd < 0; ++attempt) {
-            temporary = folder / shortName();
-            file.fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-            if (file.fd < 0 && errno != EEXIST)
-                break;
-        }
-        if (file.fd < 0) {
-            const int error = errno;
-            temporary.clear();
-            return exists && denied(error) ? saveInPlace(target, bytes)
-                                           : failure("Cannot create a file beside", target, error);
-        }
-    }
-    // Held until the file has its real name, so that no other save takes it for a leftover.
-    ::flock(file.fd, LOCK_EX | LOCK_NB);
-    removeLeftovers(folder, started, file.fd, bytes);
-
-    auto fail = [&](const std::string& what, int error) {
-        if (!temporary.empty())
-            ::unlink(temporary.c_str());
-        return failure(what, target, error);
-    };
-    if (exists)
-        if (const int error = copyOwnerAndMode(file.fd, existing))
-            return fail("Cannot write", error);
-    if (!writeAll(file.fd, bytes, 0) || ::fsync(file.fd) != 0)
-        return fail("Cannot write", errno);
-
-    if (unnamed) {
-        const std::string self = "/proc/self/fd/" + std::to_string(file.fd);
-        if (!exists &&
-            ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, target.c_str(), AT_SYMLINK_FOLLOW) == 0)
-            return {true, {}};
-        if (!exists && errno != EEXIST)
-            return fail("Cannot create", errno);
-        for (int attempt = 0; attempt < 100; ++attempt) {
-            temporary = folder / shortName();
-            if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, temporary.c_str(), AT_SYMLINK_FOLLOW) ==
-                0)
-                break;
-            const int error = errno;
-            temporary.clear();
-            if (error != EEXIST)
-                return fail("Cannot create a file beside", error);
-        }
-        if (temporary.empty())
-            return fail("Cannot create a file beside", EEXIST);
-    }
-    if (::rename(temporary.c_str(), target.c_str()) != 0)
-        return fail("Cannot replace", errno);
-    return {true, {}};
+    const Beside beside = saveBeside(target, folder, exists ? &existing : nullptr, bytes);
+    if (beside.inPlace)
+        return saveInPlace(target, bytes);
+    // Done with our own short name, so whatever else holds one is another save's.
+    removeLeftovers(folder, started, bytes);
+    return beside.result;
 }
 
 }  // namespace formats

@@ -362,6 +362,36 @@ TEST_P(SaveOn, KilledSavesLeaveNothingOnceTheNextSaveIsDone) {
               << " files beside the icon, each gone after the next save\n";
 }
 
+TEST_P(SaveOn, SavesAtTheSameTimeIntoOneFolderAllSucceed) {
+    // Four processes save over their own icons at once: none takes another's file in the
+    // making for a leftover of a killed save.
+    constexpr int kSavers = 4;
+    std::vector<pid_t> children;
+    for (int k = 0; k < kSavers; ++k) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            const Icon icon = IconFromPicture(picture(32, 32, k), gfx::kWhite);
+            const fs::path target = folder_ / ("s" + std::to_string(k) + ".ico");
+            for (int i = 0; i < 300; ++i)
+                if (const WriteResult r = WriteIconsToFile({&icon, 1}, target.string()); !r.ok) {
+                    std::cerr << "save " << i << ": " << r.message << "\n";
+                    ::_exit(1);
+                }
+            ::_exit(0);
+        }
+        children.push_back(child);
+    }
+    int failed = 0;
+    for (const pid_t child : children) {
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        failed += !WIFEXITED(status) || WEXITSTATUS(status) != 0;
+    }
+    EXPECT_EQ(failed, 0) << "savers that met a failure";
+    EXPECT_EQ(names(folder_), (std::set<std::string>{"s0.ico", "s1.ico", "s2.ico", "s3.ico"}));
+}
+
 TEST(Save, AFullDiskFailsAndLeavesTheOldIconWhole) {
     // Replaced through a file beside it, and written over in place (a folder the user may not
     // write, a file they may): either way the old icon stays as it was. On ext2 the C library
