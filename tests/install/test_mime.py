@@ -1,6 +1,7 @@
-"""Installed under a prefix that comes first in XDG_DATA_DIRS, as /usr/local does, Vepron is
-offered for icons and PCX files and becomes the default program for no photo or PNG: asked
-through GIO (`gio mime`) and xdg-utils (`xdg-mime query default`), with a data home of its own."""
+"""Installed under a prefix that comes first in XDG_DATA_DIRS, as /usr/local comes before
+/usr/share, Vepron is offered for icons and PCX files and becomes the default program for no
+photo or PNG: asked through GIO (`gio mime`) and xdg-utils (`xdg-mime query default`), with a
+data home of its own."""
 
 import os
 import re
@@ -27,15 +28,25 @@ class InstalledMime(unittest.TestCase):
                         os.environ["VEPRON_BUILD_DIR"], "--prefix", cls.prefix],
                        check=True, stdout=subprocess.DEVNULL)
         # What a package's trigger or the desktop does once a desktop entry is installed.
-        subprocess.run(["update-desktop-database", os.path.join(cls.prefix, "share",
-                                                                "applications")], check=True)
+        # The system's own data folder stands behind it, less any Vepron installed there, so a
+        # package installed on this machine answers for none of the types.
+        system = os.path.join(cls.root, "usr", "share")
+        os.makedirs(os.path.join(system, "applications"))
+        os.symlink("/usr/share/mime", os.path.join(system, "mime"))
+        for name in os.listdir("/usr/share/applications"):
+            if name.endswith(".desktop") and name != ENTRY:
+                os.symlink(os.path.join("/usr/share/applications", name),
+                           os.path.join(system, "applications", name))
+        for folder in (os.path.join(cls.prefix, "share"), system):
+            subprocess.run(["update-desktop-database", os.path.join(folder, "applications")],
+                           check=True)
         cls.env = {
             "LANG": "C.UTF-8",
             "PATH": os.path.join(cls.prefix, "bin") + ":/usr/bin:/bin",
             "HOME": home,
             "XDG_CONFIG_HOME": os.path.join(home, ".config"),
             "XDG_DATA_HOME": os.path.join(home, ".local", "share"),
-            "XDG_DATA_DIRS": os.path.join(cls.prefix, "share") + ":/usr/share",
+            "XDG_DATA_DIRS": os.path.join(cls.prefix, "share") + ":" + system,
         }
 
     @classmethod
