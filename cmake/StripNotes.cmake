@@ -2,7 +2,8 @@
 # loses the sections a package does not need, as Debian's own packages do.
 file(GLOB_RECURSE programs "${CPACK_TEMPORARY_INSTALL_DIRECTORY}/*/bin/vepron")
 foreach(program ${programs})
-  execute_process(COMMAND strip --remove-section=.comment --remove-section=.note ${program}
+  execute_process(COMMAND ${CPACK_VEPRON_STRIP} --remove-section=.comment
+                          --remove-section=.note ${program}
                   COMMAND_ERROR_IS_FATAL ANY)
 endforeach()
 if(NOT programs)
