@@ -7,8 +7,7 @@ import unittest
 
 from PIL import Image
 
-from desktop import wait_until
-from vepron import (EDITOR, EDITOR_BUTTON, PROGRAM, SAVE, SAVE_DIALOG, VepronTest)
+from vepron import EDITOR, PROGRAM, VepronTest
 
 SOURCE = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 ENTRY = os.path.join(SOURCE, "data", "org.vepron.Vepron.desktop")
@@ -41,20 +40,10 @@ class WithoutTranslations(VepronTest):
         with open(os.path.join(folder, "qt.conf"), "w") as f:
             f.write("[Paths]\nPrefix=%s\nPlugins=%s\nTranslations=%s\n" % (
                 folder, os.environ["VEPRON_QT_PLUGINS"], empty))
-        self.program = s.launch([program], log="vepron")
-        self.launcher = s.wait_window("Вепрон")
-        s.click(self.launcher, *EDITOR_BUTTON)
-        self.editor = s.wait_window(EDITOR)
-        self.wait_active(self.editor)
+        self.open_editor(program=program)
         self.paint(0, 0)
         self.wait_painted(0, 0)
-        s.click(self.editor, *SAVE)
-        s.wait_window(SAVE_DIALOG)
-        s.key("ctrl+a")
-        s.type("plain.ico")
-        s.key("Return")
-        s.wait_gone(SAVE_DIALOG)
-        wait_until(lambda: os.path.exists(self.file("plain.ico")), "the saved icon")
+        self.save_as("plain.ico")
         self.assertIsNone(self.program.poll(), s.log_text("vepron"))
 
 

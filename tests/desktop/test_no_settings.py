@@ -8,8 +8,7 @@ import unittest
 from PIL import Image
 
 from desktop import wait_until
-from vepron import (EDITOR, LAUNCHER, LOAD, OPEN_DIALOG, PROGRAM, SAVE, SAVE_DIALOG, VepronTest,
-                    cell_centre)
+from vepron import EDITOR, LAUNCHER, LOAD, OPEN_DIALOG, VepronTest
 
 COLOUR_DIALOG = "Точный цвет"
 PREVIEW = (525 + 12 + 87, 245 + 7 + 12)
@@ -44,11 +43,7 @@ class PrivateHome(VepronTest):
         }
         before = tree(home)
 
-        self.program = s.launch([PROGRAM], env=env, cwd=pictures, log="vepron")
-        self.launcher = s.wait_window(LAUNCHER)
-        s.click(self.launcher, 24 + 55, 385 + 15)
-        self.editor = s.wait_window(EDITOR)
-        self.wait_active(self.editor)
+        self.open_editor(env=env, cwd=pictures)
         self.paint(0, 0)
         self.wait_painted(0, 0)
 
@@ -63,7 +58,7 @@ class PrivateHome(VepronTest):
         s.wait_gone(COLOUR_DIALOG)
         self.paint(1, 0)
 
-        self.save_as("one.ico")
+        self.save_as("one.ico", os.path.join(pictures, "one.ico"))
         # A load from another folder: the open dialog would remember it in its history.
         s.click(self.editor, *LOAD)
         s.wait_window(OPEN_DIALOG)
@@ -83,19 +78,6 @@ class PrivateHome(VepronTest):
         self.assertEqual(sorted(tree(home) - before), ["pictures/one.ico", "pictures/two.ico"])
         self.assertEqual(before - tree(home), set())
         self.assertEqual(os.listdir(temp), [])
-
-    def save_as(self, name):
-        s = self.session
-        s.click(self.editor, *SAVE)
-        s.wait_window(SAVE_DIALOG)
-        s.key("ctrl+a")
-        s.type(name)
-        s.key("Return")
-        s.wait_gone(SAVE_DIALOG)
-        self.wait_active(self.editor)
-        saved = name if os.path.isabs(name) else os.path.join(self.session.home, "user",
-                                                                 "pictures", name)
-        wait_until(lambda: os.path.exists(saved), "the saved icon %s" % name)
 
 
 if __name__ == "__main__":
