@@ -51,6 +51,10 @@ WriteResult failure(const std::string& what, const std::string& path, int error)
     return {false, what + " " + path + ": " + std::strerror(error), error};
 }
 
+WriteResult refused(Refusal why, const std::string& path, int error, const char* what) {
+    return {false, "Cannot replace " + path + ": " + what, error, why};
+}
+
 WriteResult systemFailure(const std::string& what, const std::string& path) {
     return failure(what, path, errnoOf(GetLastError()));
 }
@@ -175,11 +179,7 @@ WriteResult replaceFile(const std::string& path, std::span<const std::uint8_t> b
     const DWORD attributes = GetFileAttributesW(target.c_str());
     const bool exists = attributes != INVALID_FILE_ATTRIBUTES;
     if (exists && (attributes & FILE_ATTRIBUTE_DIRECTORY))
-        return failure("Cannot replace", path, EISDIR);
-    // A read-only file is the user's "leave this alone"; Windows would refuse the rename anyway,
-    // but only after the new bytes were written.
-    if (exists && (attributes & FILE_ATTRIBUTE_READONLY))
-        return failure("Cannot replace", path, EACCES);
+        return refused(Refusal::Folder, path, EISDIR, "a folder has this name");
     if (exists) {
         // Only regular files: a device ("NUL", "COM1") or a pipe is no file to replace.
         Handle probe;
@@ -187,8 +187,12 @@ WriteResult replaceFile(const std::string& path, std::span<const std::uint8_t> b
             CreateFileW(target.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                         nullptr, OPEN_EXISTING, 0, nullptr);
         if (probe.h != INVALID_HANDLE_VALUE && GetFileType(probe.h) != FILE_TYPE_DISK)
-            return failure("Cannot replace", path, ENODEV);
+            return refused(Refusal::Device, path, EEXIST, "a device has this name");
     }
+    // A read-only file is the user's "leave this alone"; Windows would refuse the rename anyway,
+    // but only after the new bytes were written.
+    if (exists && (attributes & FILE_ATTRIBUTE_READONLY))
+        return refused(Refusal::ReadOnly, path, EACCES, "the file is read-only");
 
     // The new file is made beside the target, marked to vanish when closed while it is written,
     // so a failure, a crash or a kill before the end leaves nothing behind; complete, it is

@@ -157,8 +157,12 @@ class Session:
             if name in os.environ:
                 env[name] = os.environ[name]
         if WINE_TEMPLATE:
+            # Wine's own files in the home folder stay off: its graphics drivers' shader cache
+            # and the menu entries and file types it tells the Linux desktop about.
             env.update({"WINEPREFIX": os.path.join(self.home, "wine"), "WINEDEBUG": "-all",
-                        "WINEDLLOVERRIDES": "mscoree,mshtml=", "QT_QPA_PLATFORM": "windows"})
+                        "WINEDLLOVERRIDES": "mscoree,mshtml=;winemenubuilder.exe=d",
+                        "QT_QPA_PLATFORM": "windows",
+                        "MESA_SHADER_CACHE_DISABLE": "true"})
         env.update(self.extra_env)
         env.update(extra or {})
         return env

@@ -1,3 +1,7 @@
+#ifndef _WIN32
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#endif
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QImage>
@@ -238,25 +242,40 @@ TEST_F(Files, AnAllWhitePictureIsAllTransparent) {
 }
 
 TEST_F(Files, AFailedSaveSaysInRussianWhichFileAndWhyAndKeepsTheOldFile) {
-    // A folder in the way of the file: the save fails and the folder stays as it was.
+    // What is in the way of the file stays as it was.
     fs::create_directories(dir_ / "taken.ico" / "inside");
-#ifdef _WIN32
-    // Windows keeps a read-only file; elsewhere the folder's rights decide (tested in formats).
-    const fs::path readOnly = dir_ / "read-only.ico";
-    std::ofstream(readOnly) << "old";
-    fs::permissions(readOnly, fs::perms::owner_write, fs::perm_options::remove);
+#ifndef _WIN32
+    ASSERT_EQ(::mkfifo((dir_ / "fifo.ico").c_str(), 0644), 0);
+    // A device node of /dev/full's kind, made here so that nothing of the machine's is at risk.
+    const bool device = ::mknod((dir_ / "full.ico").c_str(), S_IFCHR | 0666, makedev(1, 7)) == 0;
+    fs::create_symlink("loop.ico", dir_ / "loop.ico");
+#else
+    // Windows has no FIFOs or device nodes in folders, and links need a privilege; its devices
+    // have reserved names.
+    const bool device = true;
 #endif
+    const fs::path readOnly = save("read-only.ico");
+    fs::permissions(readOnly,
+                    fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    const std::vector<std::uint8_t> before = bytesOf(readOnly);
     const struct {
         fs::path target;
         const char* reason;
     } cases[] = {
         {dir_ / "no-such-folder" / "x.ico", "такой папки нет"},
         {dir_ / "taken.ico", "под этим именем уже есть папка"},
-#ifdef _WIN32
-        {readOnly, "нет права писать в эту папку или в этот файл"},
+#ifndef _WIN32
+        {dir_ / "fifo.ico", "под этим именем уже есть именованный канал (FIFO), а не файл"},
+        {dir_ / "full.ico", "под этим именем уже есть устройство, а не файл"},
+        {dir_ / "loop.ico", "символические ссылки на этот файл замыкаются в круг"},
+#else
+        {"NUL", "под этим именем уже есть устройство, а не файл"},
 #endif
+        {readOnly, "файл защищён от записи (только для чтения)"},
     };
     for (const auto& c : cases) {
+        if (c.target.filename() == "full.ico" && !device)
+            continue;  // mknod needs root
         errors_.clear();
         answer_ = c.target.string();
         editor_.saveButton().click();
@@ -266,10 +285,11 @@ TEST_F(Files, AFailedSaveSaysInRussianWhichFileAndWhyAndKeepsTheOldFile) {
     }
     EXPECT_FALSE(fs::exists(dir_ / "no-such-folder"));
     EXPECT_TRUE(fs::is_directory(dir_ / "taken.ico" / "inside"));
-#ifdef _WIN32
-    EXPECT_EQ(fs::file_size(readOnly), 3u);
-    fs::permissions(readOnly, fs::perms::owner_write, fs::perm_options::add);
+#ifndef _WIN32
+    EXPECT_TRUE(fs::is_fifo(dir_ / "fifo.ico"));
+    EXPECT_TRUE(fs::is_symlink(dir_ / "loop.ico"));
 #endif
+    EXPECT_EQ(bytesOf(readOnly), before);
 }
 
 TEST_F(Files, AnEmptyPictureWritesNoFileAndKeepsAnOldOne) {

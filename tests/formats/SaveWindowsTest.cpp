@@ -123,6 +123,7 @@ TEST(SaveOnWindows, AReadOnlyTargetIsRefusedAndKept) {
     const WriteResult r = WriteIconsToFile({&second, 1}, core::utf8String(target));
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(r.error, EACCES) << r.message;
+    EXPECT_EQ(r.refusal, Refusal::ReadOnly);
     EXPECT_EQ(bytesOf(target), before);
     EXPECT_EQ(names(dir.path()), std::set<std::string>{"только-чтение.ico"});
     fs::permissions(target, fs::perms::owner_write, fs::perm_options::add);
@@ -133,10 +134,15 @@ TEST(SaveOnWindows, OnlyRegularFilesAreReplaced) {
     test::TempDir dir;
     fs::create_directory(dir.path() / "folder.ico");
     const Icon icon = iconOf(5);
-    for (const std::string& path :
-         {core::utf8String(dir.path() / "folder.ico"), std::string("NUL")}) {
-        const WriteResult r = WriteIconsToFile({&icon, 1}, path);
-        EXPECT_FALSE(r.ok) << path;
+    const struct {
+        std::string path;
+        Refusal refusal;
+    } cases[] = {{core::utf8String(dir.path() / "folder.ico"), Refusal::Folder},
+                 {"NUL", Refusal::Device}};
+    for (const auto& c : cases) {
+        const WriteResult r = WriteIconsToFile({&icon, 1}, c.path);
+        EXPECT_FALSE(r.ok) << c.path;
+        EXPECT_EQ(r.refusal, c.refusal) << c.path;
     }
     EXPECT_TRUE(fs::is_directory(dir.path() / "folder.ico"));
     EXPECT_EQ(names(dir.path()), std::set<std::string>{"folder.ico"});
