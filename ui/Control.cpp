@@ -145,9 +145,6 @@ bool Control::hiddenFromAccessibility() const {
 void Control::placeInTabChainAfter(Control& previous) {
     QWidget::setTabOrder(previous.widget(), widget());
 }
-bool Control::hasFocus() const {
-    return widget()->hasFocus();
-}
 
 void Control::setFont(const std::string& family, int points, bool bold) {
     widget()->setFont(controlFont(family, points, bold));

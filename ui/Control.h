@@ -68,8 +68,6 @@ public:
     // Moves the control in its form's Tab chain to just after `previous`; the rest of the chain
     // keeps its order.
     void placeInTabChainAfter(Control& previous);
-    // Whether the control has the keyboard focus.
-    bool hasFocus() const;
     // Fills the control's background with `c` (a system colour is resolved now).
     void setColour(gfx::Color c);
     gfx::Color colour() const { return colour_; }

@@ -5,11 +5,10 @@ change."""
 import json
 import os
 import select
-import sys
 import unittest
 
 from desktop import DEFAULT_TIMEOUT, Timeout, wait_until
-from vepron import CANVAS, EDITOR, LAUNCHER, VepronTest, cell_centre
+from vepron import EDITOR, LAUNCHER, VepronTest, cell_centre
 
 PROBE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "atspi_probe.py")
 
@@ -21,6 +20,10 @@ def walk(tree):
 
 
 class ScreenReader(VepronTest):
+    # Qt speaks to assistive technology only when asked to; a screen reader asks through its
+    # settings, the test through Qt's switch.
+    session_env = {"QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1"}
+
     def setUp(self):
         super().setUp()
         self.session.start_bus()
@@ -76,7 +79,7 @@ class ScreenReader(VepronTest):
             raise Timeout("%s; events seen: %s" % (e, self.seen)) from None
 
     def test_roles_names_states_and_their_change_events(self):
-        launcher = self.start(env={"QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1"})
+        self.open_editor()
         s = self.session
         frame = self.window(LAUNCHER)
         self.assertEqual(frame["role"], "frame")
@@ -84,7 +87,6 @@ class ScreenReader(VepronTest):
         self.assertEqual([(c["role"], c["name"]) for c in frame["children"]],
                          [("push button", "Редактор иконок")])
 
-        self.editor = self.open_editor_from(launcher)
         editor = self.window(EDITOR)
         self.assertEqual(editor["role"], "frame")
         rows = [
@@ -140,14 +142,6 @@ class ScreenReader(VepronTest):
         editor = self.window(EDITOR)
         self.assertEqual(self.named(editor, "Красный")["value"], 255)
         self.assertIn("checked", self.named(editor, "Начало линии")["states"])
-
-    def open_editor_from(self, launcher):
-        s = self.session
-        s.click(launcher, 24 + 55, 385 + 15)
-        editor = s.wait_window(EDITOR)
-        self.wait_active(editor)
-        s.wait_pixel(editor, CANVAS[0] + 16, CANVAS[1] + 100, lambda c: max(c) < 96, "the grid")
-        return editor
 
 
 if __name__ == "__main__":

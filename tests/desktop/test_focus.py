@@ -1,14 +1,11 @@
 """The keyboard focus shows on every control that can take it, under the light palette and a
 dark one: each Tab step changes the pixels of the control it leaves and of the one it reaches."""
 
-import os
 import time
 import unittest
 
 from desktop import wait_until
-from vepron import EDITOR, VepronTest
-
-DARK_SCHEME = "/usr/share/qt6ct/colors/darker.conf"
+from vepron import DarkPalette, VepronTest
 
 # The Tab stops of the editor from the Y field on, with their places in the client area.
 PICKER = (525, 245)
@@ -41,12 +38,8 @@ def changed_pixels(before, after, box):
 
 class FocusShows(VepronTest):
     def test_every_tab_stop_shows_the_focus(self):
-        launcher = self.start()
         s = self.session
-        self.wait_active(launcher)
-        s.key("space")
-        self.editor = s.wait_window(EDITOR)
-        self.wait_active(self.editor)
+        self.open_editor_by_keys()
         left, top, _, _ = s.geometry(self.editor)
         boxes = [(left + x, top + y, w, h) for _, (x, y, w, h) in STOPS]
         # The editor is drawn once its grid shows; the focus is then in the Y field.
@@ -72,15 +65,8 @@ class FocusShows(VepronTest):
         self.assertEqual(unseen, [], "Tab steps that change too little")
 
 
-class FocusShowsInTheDark(FocusShows):
-    session_env = {"QT_QPA_PLATFORMTHEME": "qt6ct"}
-
-    def setUp(self):
-        super().setUp()
-        folder = os.path.join(self.session.home, ".config", "qt6ct")
-        os.makedirs(folder)
-        with open(os.path.join(folder, "qt6ct.conf"), "w") as conf:
-            conf.write("[Appearance]\ncustom_palette=true\ncolor_scheme_path=%s\n" % DARK_SCHEME)
+class FocusShowsInTheDark(DarkPalette, FocusShows):
+    pass
 
 
 if __name__ == "__main__":

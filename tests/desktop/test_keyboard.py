@@ -7,8 +7,7 @@ import unittest
 from PIL import Image
 
 from desktop import is_dark, is_light, wait_until
-from vepron import (APPLY, CANVAS, CLEAR, EDITOR, SAVE_DIALOG, UNDO, X_FIELD, Y_FIELD,
-                    VepronTest)
+from vepron import APPLY, CANVAS, CLEAR, SAVE_DIALOG, UNDO, X_FIELD, Y_FIELD, VepronTest
 
 
 class KeysAfterAButton(VepronTest):
@@ -70,12 +69,8 @@ class KeyboardOnly(VepronTest):
 
     def test_an_icon_made_and_saved_without_the_mouse(self):
         # Not one pointer event: the pointer stays where the server put it.
-        launcher = self.start()
         s = self.session
-        self.wait_active(launcher)
-        s.key("space")
-        self.editor = s.wait_window(EDITOR)
-        self.wait_active(self.editor)
+        self.open_editor_by_keys()
         # The focus starts in the Y field; 8 x 8, applied with Return from the X field.
         s.key("ctrl+a")
         s.type("8")
