@@ -110,7 +110,9 @@ void EditorWindow::buildControls() {
     });
     // The keyboard's cells are the picture's pixels at the cell size of the last resolution set.
     canvas_.setCellCursor([this] {
-        const gfx::Bitmap& picture = picturePanel_.bitmap();
+        // The picture is always its paint box's size; asking the box leaves a picture not made
+        // yet unmade.
+        const ui::PaintBox& picture = picturePanel_.paintBox();
         return ui::PaintBox::Cells{picture.width(), picture.height(),
                                    cellSize_.cellWidth().toInteger(),
                                    cellSize_.cellHeight().toInteger()};
