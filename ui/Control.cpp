@@ -52,10 +52,12 @@ Control::Control(QWidget* widget) : holder_(new Holder) {
     holder_->widget = widget;
     installAccessibleFactory();
     controls()[widget] = this;
+    // A widget that goes with its parent before its control leaves no entry behind for a new
+    // widget at the same address.
+    QObject::connect(widget, &QObject::destroyed, [widget] { controls().erase(widget); });
 }
 
 Control::~Control() {
-    controls().erase(holder_->widget.data());
     // The widget may already be gone with a parent that was destroyed first.
     delete holder_->widget.data();
     delete holder_;

@@ -91,9 +91,6 @@ protected:
         update();
     }
 
-public:
-    bool keyInput() const { return keyInput_; }
-
 private:
     void setKeyInput(bool key) {
         if (keyInput_ == key)
