@@ -41,6 +41,15 @@ public:
         const Control* c = controlOf(widget());
         return qtRole(c ? c->accessibleRole() : AccessibleRole::Default);
     }
+    QString text(QAccessible::Text t) const override {
+        // A description made when asked for; else Qt's, which falls back to the tip.
+        if (const Control* c = controlOf(widget()); t == QAccessible::Description && c) {
+            const std::string made = c->accessibleDescription();
+            if (!made.empty())
+                return QString::fromStdString(made);
+        }
+        return QAccessibleWidget::text(t);
+    }
     QAccessible::State state() const override {
         QAccessible::State s = QAccessibleWidget::state();
         if (const Control* c = controlOf(widget()); c && c->accessibleChecked()) {

@@ -21,6 +21,8 @@ struct Control::Holder {
     AccessibleRole role = AccessibleRole::Default;
     std::optional<bool> checked;
     std::function<void()> press;
+    std::function<std::string()> description;
+    bool descriptionChangePending = false;
     bool hidden = false;
 };
 
@@ -114,7 +116,25 @@ void Control::setAccessibleDescription(const std::string& text) {
     widget()->setAccessibleDescription(QString::fromStdString(text));
 }
 std::string Control::accessibleDescription() const {
+    if (holder_->description)
+        return holder_->description();
     return widget()->accessibleDescription().toStdString();
+}
+void Control::setAccessibleDescriptionSource(std::function<std::string()> source) {
+    holder_->description = std::move(source);
+}
+void Control::describedChange() {
+    if (holder_->descriptionChangePending || !QAccessible::isActive())
+        return;
+    holder_->descriptionChangePending = true;
+    QMetaObject::invokeMethod(
+        widget(),
+        [this] {
+            holder_->descriptionChangePending = false;
+            QAccessibleEvent event(widget(), QAccessible::DescriptionChanged);
+            QAccessible::updateAccessibility(&event);
+        },
+        Qt::QueuedConnection);
 }
 void Control::setAccessibleChecked(bool checked) {
     if (holder_->checked == checked)

@@ -57,6 +57,11 @@ public:
     AccessibleRole accessibleRole() const;
     void setAccessibleDescription(const std::string& text);
     std::string accessibleDescription() const;
+    // For a description that may change far more often than anyone reads it (the preview during
+    // a redraw): made by `source` when asked for, and its change announced once per turn of
+    // the event loop however often describedChange() is called before.
+    void setAccessibleDescriptionSource(std::function<std::string()> source);
+    void describedChange();
     void setAccessibleChecked(bool checked);
     std::optional<bool> accessibleChecked() const;
     void setAccessiblePress(std::function<void()> press);

@@ -193,6 +193,21 @@ public:
         return cells_ ? clamped(cells_()) : std::pair{column_, row_};
     }
     bool marked() const { return cells_ && keyInput_ && hasFocus() && valid(cells_()); }
+    // After a paint into the bitmap: a redraw refreshes once per cell, so while the grid stays
+    // the same only the pixel the cursor's colour was read from is looked at.
+    void noteRepaint() {
+        if (!cells_)
+            return;
+        if (told_ && !box_.unmadeFill()) {
+            const gfx::Bitmap& b = box_.bitmap();
+            if (told_->x < b.width() && told_->y < b.height() &&
+                b.pixel(told_->x, told_->y) == told_->colour)
+                return;
+        }
+        noteCursor();
+    }
+    // The grid may change with the bitmap cleared: the next look is a whole one.
+    void forgetTold() { told_.reset(); }
     // Tells cursorChanged when the cursor's cell or its colour is not what it was last told.
     void noteCursor() {
         if (!cells_)
@@ -206,7 +221,8 @@ public:
             return;
         if (told_ && told_->colour != colour)
             updateMark();
-        told_ = Told{column, row, colour};
+        told_ = Told{column, row, colour, column * g.width + g.width / 2,
+                     row * g.height + g.height / 2};
         if (box_.cursorChanged)
             box_.cursorChanged(column, row, colour);
     }
@@ -296,6 +312,9 @@ private:
         int column;
         int row;
         gfx::Color colour;
+        // The pixel the colour was read from.
+        int x;
+        int y;
     };
     std::function<PaintBox::Cells()> cells_;
     int column_ = 0;
@@ -387,6 +406,7 @@ void PaintBox::setCrosshairCursor() {
 }
 
 void PaintBox::clear() {
+    static_cast<PaintBoxWidget*>(widget())->forgetTold();
     if (unmade_) {
         unmadeFill_ = gfx::resolve(bitmap_.background());
         shownWhole_ = false;
@@ -401,7 +421,7 @@ constexpr int kMostAreas = 8;
 
 void PaintBox::refresh() {
     // What is painted may be the cursor's cell.
-    static_cast<PaintBoxWidget*>(widget())->noteCursor();
+    static_cast<PaintBoxWidget*>(widget())->noteRepaint();
     // A hidden control gets a whole paint when it is shown, so nothing is left pending for it.
     if (wholePending_ || !widget()->isVisible())
         return;

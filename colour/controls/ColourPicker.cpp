@@ -81,7 +81,8 @@ void ColourPicker::describe() {
     white_.setAccessibleRole(ui::AccessibleRole::Button);
     black_.setAccessibleRole(ui::AccessibleRole::Button);
     preview_.setAccessibleRole(ui::AccessibleRole::Label);
-    preview_.setAccessibleDescription(colourText(gfx::kBlack));
+    // The preview changes once per cell during a redraw: its text is made when asked for.
+    preview_.setAccessibleDescriptionSource([this] { return colourText(preview_.colour()); });
     panel_.setAccessibleName("Выбор цвета");
     panel_.setToolTip("Выбор цвета");
     spectrum_.setAccessibleName("Спектр");
@@ -116,9 +117,8 @@ void ColourPicker::chooseExactColour(core::Value&) {
 }
 
 void ColourPicker::showColour(core::Value& v) {
-    const gfx::Color c = gfx::resolve(v.toInteger());
-    preview_.setColour(c);
-    preview_.setAccessibleDescription(colourText(c));
+    preview_.setColour(gfx::resolve(v.toInteger()));
+    preview_.describedChange();
 }
 
 void ColourPicker::describePickPoint(int x, int y) {
