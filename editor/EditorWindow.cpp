@@ -2,6 +2,7 @@
 
 #include "canvas/DirectCells.h"
 #include "editor/Glyphs.h"
+#include "editor/LoadReasons.h"
 
 namespace editor {
 
@@ -270,12 +271,17 @@ void EditorWindow::joinFiles() {
     fileReader_.loaded.connect(copier_.input());
     copier_.target.connect(picturePanel_.pictureOut);
     copier_.copied.connect(redraw_.redrawIn);
-    // A file dropped on the editor goes where the dialog's choice goes.
     form_.acceptFileDrops();
-    form_.fileDropped.connect(fileReader_.input());
+    form_.fileDropped.connect([this](core::Value& path) { loadFile(path.toText()); });
 }
 
 void EditorWindow::loadFile(const std::string& path) {
+    // The dialog offers only names it found; a name from outside may name nothing readable.
+    if (const auto why = notAFileText(path)) {
+        core::Value message = core::Value::text(*why);
+        showError(message);
+        return;
+    }
     core::Value chosen = core::Value::text(path);
     fileReader_.load(chosen);
 }

@@ -1,5 +1,7 @@
 #include "formats/LoadPicture.h"
 
+#include <cerrno>
+
 #include "formats/Bmp.h"
 #include "formats/Icon.h"
 #include "formats/Jpeg.h"
@@ -24,6 +26,23 @@ LoadedPicture refused(ReadResult reason) {
     out.outcome = LoadedPicture::Outcome::Refused;
     out.reason = reason;
     return out;
+}
+
+// Open failures that mean there is no file of that name to read, as opposed to one that is
+// there and cannot be read.
+bool noFileThere(int error) {
+    switch (error) {
+        case ENOENT:
+        case ENOTDIR:
+        case EISDIR:
+        case ENODEV:
+        case ENXIO:
+        case ELOOP:
+        case ENAMETOOLONG:
+            return true;
+        default:
+            return false;
+    }
 }
 
 LoadedPicture loaded(Decoded<gfx::Bitmap> decoded) {
@@ -54,7 +73,7 @@ LoadedPicture LoadPictureFile(const std::string& path, LoadLimit limit) {
     // Only a regular file is read; anything else named like a picture is as good as missing.
     FileStream file(path, FileStream::Mode::Read);
     if (!file.ok())
-        return {};
+        return noFileThere(errno) ? LoadedPicture{} : refused(ReadResult{ReadError::CannotOpen});
     if (ext == ".bmp")
         return loaded(ReadBmpToScreen(file, limit));
     if (ext == ".ico") {

@@ -38,7 +38,8 @@ using LoadLimit = Window;
 // reader by the extension.
 // Only the top-left part within `limit` is decoded and turned into the screen picture. A name
 // that is not a regular file (missing, a folder, a FIFO, a device, a socket) is Ignored, and
-// opening it never blocks.
+// opening it never blocks; a file that is there but cannot be opened (no permission) is
+// Refused as CannotOpen.
 LoadedPicture LoadPictureFile(const std::string& path, LoadLimit limit = {});
 
 }  // namespace formats
