@@ -16,6 +16,7 @@ COLOUR_DIALOG = "Точный цвет"
 # The colour panel's controls, in the editor's client area.
 PANEL = (525, 245)
 PREVIEW = (PANEL[0] + 12 + 87, PANEL[1] + 7 + 12)
+RED_BAR = (PANEL[0] + 12, PANEL[1] + 150, 175, 10)
 GREEN_BAR = (PANEL[0] + 12, PANEL[1] + 165, 175, 10)
 
 
@@ -104,6 +105,11 @@ class ExactColours(VepronTest):
         self.paint(2, 2)
         s.wait_pixel(self.editor, *cell_centre(2, 2), lambda c: c == (0x3A, 0x6E, 0xA5),
                      "the cell in the exact colour")
+        # The bars stand at the chosen colour: a page of the red bar starts from its red.
+        x, y, width, height = RED_BAR
+        s.click(self.editor, x + width - 40, y + height // 2)
+        s.wait_pixel(self.editor, *PREVIEW, lambda c: c == (0x3A + 32, 0x6E, 0xA5),
+                     "the preview a page redder")
 
     def test_the_bars_step_with_the_keys(self):
         self.open_editor()
