@@ -13,6 +13,7 @@
 
 #include "ui/Control.h"
 #include "ui/Form.h"
+#include "ui/internal/MessageBoxes.h"
 #include "ui/internal/QtBridge.h"
 
 namespace ui {
@@ -70,6 +71,7 @@ void showMessage(MessageKind kind, const std::string& title, const std::string& 
                     QString::fromStdString(title), QString::fromStdString(text), QMessageBox::Ok,
                     owner ? owner->widget() : nullptr);
     box.setWindowModality(owner ? Qt::WindowModal : Qt::ApplicationModal);
+    readyMessageBox(box);
     box.exec();
     if (owner)
         owner->activate();

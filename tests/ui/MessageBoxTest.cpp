@@ -1,0 +1,101 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QScreen>
+#include <QTimer>
+#include <fstream>
+#include <functional>
+#include <string>
+
+#include "tests/support/TempDir.h"
+#include "ui/Dialogs.h"
+#include "ui/Form.h"
+
+namespace {
+
+// Runs `look` on each modal window that opens, once it is up, until `look` answers true.
+void whenModal(std::function<bool(QWidget*)> look) {
+    auto* timer = new QTimer;
+    QObject::connect(timer, &QTimer::timeout, [timer, look] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal && modal->isVisible() && look(modal))
+            timer->deleteLater();
+    });
+    timer->start(10);
+}
+
+QString shownText(QMessageBox* box) {
+    return box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))->text();
+}
+
+// A name shown in a box is the name: never read as markup, and a long one wraps inside a box of
+// about half the screen's width, whole.
+TEST(MessageBoxes, ShowNamesAsPlainTextWrappedWithinHalfTheScreen) {
+    ui::Form owner;
+    owner.show();
+    const std::string name = "<b>жирный <i>курсив &amp; <u>" + std::string(300, 'a') + ".png";
+    const std::string text = "Файл «" + name + "» не загружен.";
+    QMessageBox* seen = nullptr;
+    Qt::TextFormat format = Qt::AutoText;
+    QString shown;
+    int width = 0, screenWidth = 0;
+    whenModal([&](QWidget* w) {
+        seen = qobject_cast<QMessageBox*>(w);
+        if (!seen)
+            return false;
+        format = seen->textFormat();
+        shown = shownText(seen);
+        width = seen->width();
+        screenWidth = seen->screen()->availableGeometry().width();
+        seen->accept();
+        return true;
+    });
+    ui::showMessage(ui::MessageKind::Error, "Вепрон", text, &owner);
+    ASSERT_NE(seen, nullptr);
+    EXPECT_EQ(format, Qt::PlainText);
+    // Marks that only let the line break are all that is added.
+    EXPECT_EQ(shown.remove(QChar(0x200B)).toStdString(), text);
+    EXPECT_LE(width, screenWidth * 55 / 100);
+}
+
+// Qt's own questions that name a file (the save dialog's "replace it?") show it plain too.
+TEST(MessageBoxes, QtsOwnQuestionsShowTheNamePlain) {
+    testing_support::TempDir dir;
+    const std::string name = "<b>x.ico";
+    std::ofstream(dir.path() / name) << "x";
+    ui::FileDialogSettings settings;
+    settings.mode = ui::FileDialogSettings::Mode::Save;
+    settings.title = "Save Dialog";
+    settings.folder = dir.path().string();
+    settings.confirmReplace = true;
+    Qt::TextFormat format = Qt::AutoText;
+    QString shown;
+    whenModal([&](QWidget* w) {
+        if (auto* dialog = qobject_cast<QFileDialog*>(w)) {
+            if (!dialog->property("asked").toBool()) {
+                dialog->setProperty("asked", true);
+                dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))
+                    ->setText(QString::fromStdString(name));
+                QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
+                return false;
+            }
+            dialog->reject();
+            return true;
+        }
+        if (auto* box = qobject_cast<QMessageBox*>(w)) {
+            format = box->textFormat();
+            shown = shownText(box);
+            box->reject();
+        }
+        return false;
+    });
+    EXPECT_FALSE(ui::runFileDialog(settings, nullptr).has_value());
+    EXPECT_EQ(format, Qt::PlainText);
+    EXPECT_TRUE(shown.contains(QString::fromStdString(name))) << shown.toStdString();
+}
+
+}  // namespace
