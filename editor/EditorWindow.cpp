@@ -170,7 +170,12 @@ void EditorWindow::describeControls() {
 
 void EditorWindow::joinCommands() {
     openSteps_.output(1).connect(core::bind(*this, &EditorWindow::show));
-    openSteps_.output(3).connect(applyResolution_.input());
+    // Each way to a new resolution then brings the status line up to it.
+    auto newResolution = [this](core::Value& v) {
+        applyResolution_.fire(v);
+        followResolution();
+    };
+    openSteps_.output(3).connect(newResolution);
 
     applyResolution_.output(1).connect(picturePanel_.clearPictureIn);
     applyResolution_.output(2).connect(picturePanel_.refreshPictureIn);
@@ -187,12 +192,19 @@ void EditorWindow::joinCommands() {
     canvasReset_.output(2).connect(cellSize_.computeIn);
 
     clearSteps_.output(1).connect([this](core::Value&) { canvas_.clear(); });
-    clearSteps_.output(2).connect(applyResolution_.input());
+    clearSteps_.output(2).connect(newResolution);
 
-    applyButton_.clicked.connect(applyResolution_.input());
+    applyButton_.clicked.connect(newResolution);
     // Return in a field presses "Установить разрешение".
     xField_.returnPressed.connect([this](core::Value&) { applyButton_.click(); });
     yField_.returnPressed.connect([this](core::Value&) { applyButton_.click(); });
+    // A digit past the limit is put back; the status line says why.
+    xField_.pastLimit.connect([this](core::Value& limit) {
+        status_.setText("X: не больше " + limit.toText() + " столбцов");
+    });
+    yField_.pastLimit.connect([this](core::Value& limit) {
+        status_.setText("Y: не больше " + limit.toText() + " строк");
+    });
     clear_.clicked.connect(clearSteps_.input());
     undoButton_.clicked.connect(undo_.undoIn);
     toolImage_.mouseDown.connect(tools_.toggleToolIn);
@@ -288,6 +300,18 @@ void EditorWindow::loadFile(const std::string& path) {
 
 void EditorWindow::showError(core::Value& message) {
     ui::showMessage(ui::MessageKind::Error, "Вепрон", message.toText(), &form_);
+}
+
+void EditorWindow::followResolution() {
+    // No cell of the old grid stays in the status line: it shows the cell under the mouse in
+    // the new grid, or nothing when the mouse is elsewhere or there is no grid.
+    status_.setText("");
+    const auto pointer = canvas_.pointer();
+    if (!pointer || xField_.read().toInteger() <= 0 || yField_.read().toInteger() <= 0)
+        return;
+    canvas_.setMouse(pointer->first, pointer->second);
+    core::Value none;
+    locator_.locate(none);
 }
 
 void EditorWindow::show(core::Value&) {

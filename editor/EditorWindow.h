@@ -77,6 +77,7 @@ public:
 
 private:
     void show(core::Value& v);
+    void followResolution();
     bool closing();
     void buildControls();
     // Accessible names and Russian tips for every control.

@@ -1,5 +1,7 @@
 #include "ui/PaintBox.h"
 
+#include <QCursor>
+
 #include <QPainter>
 #include <QWidget>
 
@@ -221,6 +223,14 @@ void PaintBox::make() const {
     if (shownWhole_)
         bitmap_.takeChanged();
     shownWhole_ = false;
+}
+
+std::optional<std::pair<int, int>> PaintBox::pointer() const {
+    const QWidget* w = widget();
+    const QPoint at = w->mapFromGlobal(QCursor::pos());
+    if (!w->isVisible() || !w->rect().contains(at))
+        return std::nullopt;
+    return std::pair{at.x(), at.y()};
 }
 
 void PaintBox::setMouse(int x, int y) {
