@@ -5,6 +5,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFileSystemModel>
+#include <QLocale>
 #include <QMessageBox>
 #include <QRegularExpression>
 #include <QSortFilterProxyModel>
@@ -95,6 +96,26 @@ public:
             patterns_.emplace_back(QRegularExpression::wildcardToRegularExpression(p.trimmed()),
                                    QRegularExpression::CaseInsensitiveOption);
         invalidateFilter();
+    }
+
+    // Qt's file list writes sizes and dates in the system's locale and the folders' type in
+    // English; the program speaks Russian whatever the system's locale is.
+    QVariant data(const QModelIndex& index, int role) const override {
+        auto* files = qobject_cast<QFileSystemModel*>(sourceModel());
+        if (!files || role != Qt::DisplayRole || index.column() < 1 || index.column() > 3)
+            return QSortFilterProxyModel::data(index, role);
+        const QFileInfo info = files->fileInfo(mapToSource(index));
+        const QLocale russian;
+        switch (index.column()) {
+            case 1:
+                return info.isDir() ? QSortFilterProxyModel::data(index, role)
+                                    : QVariant(russian.formattedDataSize(info.size()));
+            case 2:
+                return info.isDir() ? QVariant(QStringLiteral("Папка"))
+                                    : QSortFilterProxyModel::data(index, role);
+            default:
+                return russian.toString(info.lastModified(), QLocale::ShortFormat);
+        }
     }
 
 protected:

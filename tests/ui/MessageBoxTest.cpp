@@ -7,8 +7,11 @@
 #include <QMessageBox>
 #include <QScreen>
 #include <QTimer>
+#include <QTreeView>
+#include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <string>
 
 #include "tests/support/TempDir.h"
@@ -96,6 +99,40 @@ TEST(MessageBoxes, QtsOwnQuestionsShowTheNamePlain) {
     EXPECT_FALSE(ui::runFileDialog(settings, nullptr).has_value());
     EXPECT_EQ(format, Qt::PlainText);
     EXPECT_TRUE(shown.contains(QString::fromStdString(name))) << shown.toStdString();
+}
+
+// The file dialog's list is Russian in every column whatever the system's locale (this test
+// runs under en_US): sizes, the folders' type and the dates.
+TEST(FileDialog, ListsSizesTypesAndDatesInRussian) {
+    testing_support::TempDir dir;
+    std::ofstream(dir.path() / "small.ico") << std::string(95, 'x');
+    std::filesystem::create_directory(dir.path() / "sub");
+    ui::FileDialogSettings settings;
+    settings.title = "Open Dialog";
+    settings.folder = dir.path().string();
+    std::map<QString, QStringList> rows;
+    whenModal([&](QWidget* w) {
+        auto* view = w->findChild<QTreeView*>(QStringLiteral("treeView"));
+        if (!view || view->model()->rowCount(view->rootIndex()) < 2)
+            return false;
+        QAbstractItemModel* model = view->model();
+        for (int row = 0; row < model->rowCount(view->rootIndex()); ++row) {
+            QStringList cells;
+            for (int column = 0; column < 4; ++column)
+                cells << model->index(row, column, view->rootIndex()).data().toString();
+            rows[cells.front()] = cells;
+        }
+        static_cast<QDialog*>(w)->reject();
+        return true;
+    });
+    EXPECT_FALSE(ui::runFileDialog(settings, nullptr).has_value());
+    const QLocale russian(QLocale::Russian, QLocale::Russia);
+    ASSERT_NE(QLocale::system().formattedDataSize(95), russian.formattedDataSize(95));
+    ASSERT_EQ(rows.size(), 2u);
+    const QFileInfo small(QString::fromStdString((dir.path() / "small.ico").string()));
+    EXPECT_EQ(rows["small.ico"][1], russian.formattedDataSize(95));
+    EXPECT_EQ(rows["small.ico"][3], russian.toString(small.lastModified(), QLocale::ShortFormat));
+    EXPECT_EQ(rows["sub"][2], "Папка");
 }
 
 }  // namespace
