@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QScreen>
 #include <QTimer>
 #include <QTreeView>
@@ -133,6 +135,44 @@ TEST(FileDialog, ListsSizesTypesAndDatesInRussian) {
     EXPECT_EQ(rows["small.ico"][1], russian.formattedDataSize(95));
     EXPECT_EQ(rows["small.ico"][3], russian.toString(small.lastModified(), QLocale::ShortFormat));
     EXPECT_EQ(rows["sub"][2], "Папка");
+}
+
+// A name over 255 bytes leaves the button as it is, and pressing it says why the name does
+// not do; the dialog stays for another name.
+TEST(FileDialog, ANameTooLongSaysSo) {
+    testing_support::TempDir dir;
+    ui::FileDialogSettings settings;
+    settings.mode = ui::FileDialogSettings::Mode::Save;
+    settings.title = "Save Dialog";
+    settings.folder = dir.path().string();
+    const QString name = QString(252, u'a') + QStringLiteral(".ico");
+    bool enabled = false;
+    QString said;
+    whenModal([&](QWidget* w) {
+        if (auto* box = qobject_cast<QMessageBox*>(w)) {
+            said = shownText(box).remove(QChar(0x200B));
+            box->accept();
+            return false;
+        }
+        auto* dialog = qobject_cast<QFileDialog*>(w);
+        if (!dialog)
+            return false;
+        if (dialog->property("asked").toBool()) {
+            dialog->reject();
+            return true;
+        }
+        dialog->setProperty("asked", true);
+        dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(name);
+        auto* save = dialog->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"))
+                         ->button(QDialogButtonBox::Save);
+        enabled = save->isEnabled();
+        QMetaObject::invokeMethod(save, "click", Qt::QueuedConnection);
+        return false;
+    });
+    EXPECT_FALSE(ui::runFileDialog(settings, nullptr).has_value());
+    EXPECT_TRUE(enabled);
+    EXPECT_EQ(said.toStdString(), "Файл «" + name.toStdString() +
+                                      "» не записан: имя слишком длинное (больше 255 байт).");
 }
 
 }  // namespace
