@@ -1,3 +1,4 @@
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QClipboard>
 #include <QEvent>
@@ -7,6 +8,8 @@
 #include <QMessageBox>
 #include <QSpacerItem>
 #include <QTextBoundaryFinder>
+#include <QTextDocument>
+#include <QToolTip>
 #include <algorithm>
 
 #include "ui/internal/MessageBoxes.h"
@@ -69,9 +72,28 @@ int widthForTitle(const QString& title) {
     return QFontMetrics(font).horizontalAdvance(title) + kFrameButtons;
 }
 
+// A list's tip (the file dialog's side bar gives each folder's path as one) is outside text:
+// shown as it is, never read as markup.
+bool showItemTipPlain(QObject* watched, QEvent* event) {
+    auto* viewport = qobject_cast<QWidget*>(watched);
+    auto* view = viewport ? qobject_cast<QAbstractItemView*>(viewport->parentWidget()) : nullptr;
+    if (!view || view->viewport() != viewport || !view->model())
+        return false;
+    const auto* help = static_cast<QHelpEvent*>(event);
+    const QModelIndex index = view->indexAt(help->pos());
+    const QString tip = index.isValid() ? index.data(Qt::ToolTipRole).toString() : QString();
+    if (tip.isEmpty())
+        return false;
+    QToolTip::showText(help->globalPos(), Qt::convertFromPlainText(tip, Qt::WhiteSpaceNoWrap),
+                       viewport, view->visualRect(index));
+    return true;
+}
+
 class MessageBoxWatcher final : public QObject {
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::ToolTip)
+            return showItemTipPlain(watched, event);
         if (event->type() == QEvent::Polish || event->type() == QEvent::Show) {
             if (auto* box = qobject_cast<QMessageBox*>(watched))
                 readyMessageBox(*box);

@@ -1,15 +1,20 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QTextDocument>
 #include <QTimer>
+#include <QToolTip>
 #include <QTreeView>
+#include <QUrl>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -135,6 +140,35 @@ TEST(FileDialog, ListsSizesTypesAndDatesInRussian) {
     EXPECT_EQ(rows["small.ico"][1], russian.formattedDataSize(95));
     EXPECT_EQ(rows["small.ico"][3], russian.toString(small.lastModified(), QLocale::ShortFormat));
     EXPECT_EQ(rows["sub"][2], "Папка");
+}
+
+// The file dialog's side bar gives each folder's path as its tip: shown as it is.
+TEST(FileDialog, FolderTipsArePlainText) {
+    testing_support::TempDir dir;
+    const std::filesystem::path folder = dir.path() / "<b>folder";
+    std::filesystem::create_directory(folder);
+    ui::FileDialogSettings settings;
+    settings.folder = dir.path().string();
+    QString tip;
+    QString shown;
+    whenModal([&](QWidget* w) {
+        auto* dialog = qobject_cast<QFileDialog*>(w);
+        auto* sidebar = w->findChild<QAbstractItemView*>(QStringLiteral("sidebar"));
+        if (!dialog || !sidebar)
+            return false;
+        dialog->setSidebarUrls({QUrl::fromLocalFile(QString::fromStdString(folder.string()))});
+        const QModelIndex index = sidebar->model()->index(0, 0);
+        tip = index.data(Qt::ToolTipRole).toString();
+        const QPoint at = sidebar->visualRect(index).center();
+        QHelpEvent help(QEvent::ToolTip, at, sidebar->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(sidebar->viewport(), &help);
+        shown = QToolTip::text();
+        dialog->reject();
+        return true;
+    });
+    ui::runFileDialog(settings, nullptr);
+    ASSERT_TRUE(tip.contains(QStringLiteral("<b>"))) << tip.toStdString();
+    EXPECT_EQ(shown, Qt::convertFromPlainText(tip, Qt::WhiteSpaceNoWrap));
 }
 
 // A name over 255 bytes leaves the button as it is, and pressing it says why the name does

@@ -9,7 +9,8 @@ namespace ui {
 
 // Readies one box before it is first shown; a box readied already is left alone.
 void readyMessageBox(QMessageBox& box);
-// Readies every message box the program shows from now on, as it is first laid out.
+// Readies every message box the program shows from now on, as it is first laid out; the tips
+// of lists (the file dialog's folders) are shown as plain text too.
 void readyAllMessageBoxes();
 
 }  // namespace ui
