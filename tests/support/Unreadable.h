@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <initializer_list>
 #include <string>
@@ -22,8 +23,9 @@ public:
             wasRoot_ = ::seteuid(kNobody) == 0;
     }
     ~Unreadable() {
-        if (wasRoot_)
-            (void)::seteuid(0);
+        // The rest of the run needs root back; go no further without it.
+        if (wasRoot_ && ::seteuid(0) != 0)
+            std::abort();
     }
     Unreadable(const Unreadable&) = delete;
     Unreadable& operator=(const Unreadable&) = delete;
