@@ -1,6 +1,7 @@
 #include "editor/EditorWindow.h"
 
 #include "canvas/DirectCells.h"
+#include "colour/ColourText.h"
 #include "editor/Glyphs.h"
 #include "editor/LoadReasons.h"
 
@@ -108,6 +109,20 @@ void EditorWindow::buildControls() {
     canvas_.setGridSteps([this] {
         return std::pair{cellSize_.cellWidth().toInteger(), cellSize_.cellHeight().toInteger()};
     });
+    // The keyboard's cells are the picture's pixels at the cell size of the last resolution set.
+    canvas_.setCellCursor([this] {
+        // The picture is always its paint box's size; asking the box leaves a picture not made
+        // yet unmade.
+        const ui::PaintBox& picture = picturePanel_.paintBox();
+        return ui::PaintBox::Cells{picture.width(), picture.height(),
+                                   cellSize_.cellWidth().toInteger(),
+                                   cellSize_.cellHeight().toInteger()};
+    });
+    canvas_.cursorChanged = [this](int column, int row, gfx::Color colour) {
+        canvas_.setAccessibleDescription("Клетка (" + std::to_string(column) + " " +
+                                         std::to_string(row) + "), цвет " +
+                                         colour::colourText(colour));
+    };
 
     placeField(yField_, 190);
     placeField(xField_, 160);
@@ -126,12 +141,15 @@ void EditorWindow::buildControls() {
     toolImage_.setBounds(665, 160, 42, 37);
     toolImage_.setBackground(gfx::kWhite);
     toolImage_.loadPicture(loadGlyph("BITMAP1"));
+    toolImage_.takeKeyPresses();
 
     placeButton(undoButton_, 655, 465, 60, 20, "Undo", gfx::systemColor(gfx::SysColor::Window),
                 true);
     undoButton_.setStoredValue(core::Value::integer(0));
 
     describeControls();
+    // The canvas comes after the picture's fields, before the buttons.
+    canvas_.placeInTabChainAfter(xField_);
     // Set after the controls' own fonts, which it then leaves alone: set first, it would lay out
     // every text control in its bold face, loading that face at start for nothing.
     form_.setFont(ui::kControlFontFamily, 12, true);
@@ -150,7 +168,8 @@ void EditorWindow::describeControls() {
         c.setToolTip(tip);
     };
     describe(canvas_, "Холст",
-             "Холст: рисуйте, держа кнопку мыши; файл, брошенный на окно, загружается");
+             "Холст: рисуйте, держа кнопку мыши, или стрелками и пробелом; файл, брошенный на "
+             "окно, загружается");
     describe(xField_, "Столбцы (X)", "Число столбцов, от 0 до 256; Enter устанавливает разрешение");
     describe(yField_, "Строки (Y)", "Число строк, от 0 до 220; Enter устанавливает разрешение");
     describe(xLabel_, "X", "Столбцы картинки");
@@ -164,8 +183,19 @@ void EditorWindow::describeControls() {
     describe(clear_, "Очистить", "Очистить картинку");
     describe(save_, "Запись", "Записать картинку в файл иконки (Ctrl+S)");
     describe(load_, "Загрузка", "Загрузить файл в левый верхний угол картинки (Ctrl+O)");
-    describe(toolImage_, "Инструмент", "Нажмите, чтобы сменить карандаш на линию и обратно");
+    describe(toolImage_, "Инструмент: карандаш",
+             "Нажмите или нажмите пробел, чтобы сменить карандаш на линию и обратно");
     describe(undoButton_, "Undo", "Отменить последний штрих или линию (Ctrl+Z)");
+    canvas_.setAccessibleRole(ui::AccessibleRole::Canvas);
+    picturePanel_.panel().setAccessibleRole(ui::AccessibleRole::Panel);
+    picturePanel_.paintBox().setAccessibleRole(ui::AccessibleRole::Image);
+    toolImage_.setAccessibleRole(ui::AccessibleRole::Button);
+}
+
+void EditorWindow::showToolGlyph(core::Value& glyph) {
+    toolImage_.loadPictureOperation()(glyph);
+    toolImage_.setAccessibleName(tools_.tool().toInteger() == 1 ? "Инструмент: линия"
+                                                                : "Инструмент: карандаш");
 }
 
 void EditorWindow::joinCommands() {
@@ -253,7 +283,7 @@ void EditorWindow::joinModules() {
             .refreshPicture = picturePanel_.refreshPictureIn,
             .currentColour = colourPicker_.currentColourOut,
             .setColour = colourPicker_.setColourIn,
-            .showToolGlyph = toolImage_.loadPictureOperation(),
+            .showToolGlyph = core::bind(*this, &EditorWindow::showToolGlyph),
             .toggleLamp = lamp_.toggleLampIn,
             .located = statusFormatter_.input(),
         });

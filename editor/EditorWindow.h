@@ -82,6 +82,8 @@ private:
     void buildControls();
     // Accessible names and Russian tips for every control.
     void describeControls();
+    // The tool's glyph on the tool image, and its name for assistive technology.
+    void showToolGlyph(core::Value& glyph);
     void joinCommands();
     void joinCanvasInput();
     void joinModules();

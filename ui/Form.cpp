@@ -146,6 +146,7 @@ Form::Form(Form* owner)
         owner_->owned_.push_back(this);
     allForms().push_back(this);
     widget()->setAttribute(Qt::WA_DeleteOnClose, false);
+    setAccessibleRole(AccessibleRole::Frame);
 }
 
 Form::~Form() {

@@ -37,6 +37,8 @@ private:
     // swatch's is: stored, with the bars moved to it.
     void chooseExactColour(core::Value& v);
     void showColour(core::Value& v);
+    // Where the keyboard's pick point is and the colour a press there picks.
+    void describePickPoint(int x, int y);
 
     ui::Panel panel_;
     ui::ImageControl spectrum_;
