@@ -3,6 +3,7 @@
 #include "canvas/DirectCells.h"
 #include "colour/ColourText.h"
 #include "editor/Glyphs.h"
+#include "editor/LoadReasons.h"
 
 namespace editor {
 
@@ -199,7 +200,12 @@ void EditorWindow::showToolGlyph(core::Value& glyph) {
 
 void EditorWindow::joinCommands() {
     openSteps_.output(1).connect(core::bind(*this, &EditorWindow::show));
-    openSteps_.output(3).connect(applyResolution_.input());
+    // Each way to a new resolution then brings the status line up to it.
+    auto newResolution = [this](core::Value& v) {
+        applyResolution_.fire(v);
+        followResolution();
+    };
+    openSteps_.output(3).connect(newResolution);
 
     applyResolution_.output(1).connect(picturePanel_.clearPictureIn);
     applyResolution_.output(2).connect(picturePanel_.refreshPictureIn);
@@ -216,12 +222,19 @@ void EditorWindow::joinCommands() {
     canvasReset_.output(2).connect(cellSize_.computeIn);
 
     clearSteps_.output(1).connect([this](core::Value&) { canvas_.clear(); });
-    clearSteps_.output(2).connect(applyResolution_.input());
+    clearSteps_.output(2).connect(newResolution);
 
-    applyButton_.clicked.connect(applyResolution_.input());
+    applyButton_.clicked.connect(newResolution);
     // Return in a field presses "Установить разрешение".
     xField_.returnPressed.connect([this](core::Value&) { applyButton_.click(); });
     yField_.returnPressed.connect([this](core::Value&) { applyButton_.click(); });
+    // A digit past the limit is put back; the status line says why.
+    xField_.pastLimit.connect([this](core::Value& limit) {
+        status_.setText("X: не больше " + limit.toText() + " столбцов");
+    });
+    yField_.pastLimit.connect([this](core::Value& limit) {
+        status_.setText("Y: не больше " + limit.toText() + " строк");
+    });
     clear_.clicked.connect(clearSteps_.input());
     undoButton_.clicked.connect(undo_.undoIn);
     toolImage_.mouseDown.connect(tools_.toggleToolIn);
@@ -300,18 +313,35 @@ void EditorWindow::joinFiles() {
     fileReader_.loaded.connect(copier_.input());
     copier_.target.connect(picturePanel_.pictureOut);
     copier_.copied.connect(redraw_.redrawIn);
-    // A file dropped on the editor goes where the dialog's choice goes.
     form_.acceptFileDrops();
-    form_.fileDropped.connect(fileReader_.input());
+    form_.fileDropped.connect([this](core::Value& path) { loadFile(path.toText()); });
 }
 
 void EditorWindow::loadFile(const std::string& path) {
+    // The dialog offers only names it found; a name from outside may name nothing readable.
+    if (const auto why = notAFileText(path)) {
+        core::Value message = core::Value::text(*why);
+        showError(message);
+        return;
+    }
     core::Value chosen = core::Value::text(path);
     fileReader_.load(chosen);
 }
 
 void EditorWindow::showError(core::Value& message) {
     ui::showMessage(ui::MessageKind::Error, "Вепрон", message.toText(), &form_);
+}
+
+void EditorWindow::followResolution() {
+    // No cell of the old grid stays in the status line: it shows the cell under the mouse in
+    // the new grid, or nothing when the mouse is elsewhere or there is no grid.
+    status_.setText("");
+    const auto pointer = canvas_.pointer();
+    if (!pointer || xField_.read().toInteger() <= 0 || yField_.read().toInteger() <= 0)
+        return;
+    canvas_.setMouse(pointer->first, pointer->second);
+    core::Value none;
+    locator_.locate(none);
 }
 
 void EditorWindow::show(core::Value&) {

@@ -1,5 +1,6 @@
 #include "ui/PaintBox.h"
 
+#include <QCursor>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QWidget>
@@ -476,6 +477,14 @@ void PaintBox::make() const {
     if (shownWhole_)
         bitmap_.takeChanged();
     shownWhole_ = false;
+}
+
+std::optional<std::pair<int, int>> PaintBox::pointer() const {
+    const QWidget* w = widget();
+    const QPoint at = w->mapFromGlobal(QCursor::pos());
+    if (!w->isVisible() || !w->rect().contains(at))
+        return std::nullopt;
+    return std::pair{at.x(), at.y()};
 }
 
 void PaintBox::setMouse(int x, int y) {

@@ -60,6 +60,8 @@ public:
     // Schedules a repaint from the bitmap of what changed in it since the last refresh.
     void refresh();
 
+    // Where the mouse pointer is now in the control's coordinates, if it is over the control.
+    std::optional<std::pair<int, int>> pointer() const;
     // Position of the last mouse event over the control, as signed 16-bit numbers.
     std::int16_t mouseX() const { return mouseX_; }
     std::int16_t mouseY() const { return mouseY_; }

@@ -113,7 +113,7 @@ void ColourPicker::chooseExactColour(core::Value&) {
     if (!chosen)
         return;
     core::Value colour = core::Value::integer(*chosen);
-    setColour(colour);
+    logic_.pickColour(colour);
 }
 
 void ColourPicker::showColour(core::Value& v) {

@@ -47,7 +47,9 @@ TEST(FirstArgument, OnlyTheExactTextShowsTheInformationBox) {
     EXPECT_EQ(app::firstArgument(std::vector<std::string>{"/ih", "x"}), app::kInfoArgument);
 }
 
-TEST(FileArgument, NamesAnExistingRegularFileOtherThanTheInfoArgument) {
+// Any name that could be a file is one, so that a name of no file is told about; what looks
+// like a switch and names no file is left alone, as "/ih" always is.
+TEST(FileArgument, IsAnyNameButTheInfoArgumentAndSwitches) {
     const std::filesystem::path dir =
         std::filesystem::temp_directory_path() / ("vepron-arguments-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
@@ -55,19 +57,29 @@ TEST(FileArgument, NamesAnExistingRegularFileOtherThanTheInfoArgument) {
     // Never a file argument, even where a file has that name (the one at the root, which goes
     // again at the end).
     std::ofstream(dir / "/ih") << "x";
+    std::ofstream("-dashed.bmp") << "x";
     const struct Case {
         std::string argument;
         bool isFile;
     } cases[] = {
         {(dir / "picture.bmp").string(), true},
-        {(dir / "missing.bmp").string(), false},
-        {dir.string(), false},
+        {(dir / "missing.bmp").string(), true},
+        {dir.string(), true},
+        {"other", true},
+        {"-dashed.bmp", true},
         {"", false},
         {"/ih", false},
+#ifndef _WIN32  // on Windows, whose names ignore case, "/IH" names the "/ih" made above
+        {"/IH", false},
+#endif
+        {"/ih2", false},
+        {"-ih", false},
+        {"-reverse", false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(app::isFileToOpen(c.argument), c.isFile) << c.argument;
     std::filesystem::remove(dir / "/ih");
+    std::filesystem::remove("-dashed.bmp");
     std::filesystem::remove_all(dir);
 }
 
