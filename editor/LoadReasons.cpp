@@ -84,7 +84,7 @@ std::optional<std::string> passedOverText(const std::string& path) {
 std::optional<std::string> notAFileText(const std::string& path) {
     namespace fs = std::filesystem;
     std::error_code error;
-    const fs::file_status status = fs::status(path, error);
+    const fs::file_status status = fs::status(core::utf8Path(path), error);
     switch (status.type()) {
         case fs::file_type::regular:
             return std::nullopt;
