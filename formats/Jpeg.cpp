@@ -59,7 +59,11 @@ struct ScanBudget {
     int lastScan = 0;
     // Of a one-scan file only the rows down to here are decoded.
     JDIMENSION neededRows = ~JDIMENSION{0};
+    // The work of the scans before the current one, and what each byte of the current one
+    // costs from where it starts in the data.
     std::uint64_t work = 0;
+    std::uint64_t byteWork = kJpegByteWork;
+    std::uint64_t scanStart = 0;
     bool tooManyScans = false;
     bool tooMuchWork = false;
 };
@@ -72,7 +76,11 @@ struct Source {
     Stream* stream = nullptr;
     const std::uint8_t* data = nullptr;
     std::size_t size = 0, at = 0;
+    // Bytes handed to libjpeg, and those of them it skipped unread.
+    std::uint64_t fed = 0, skipped = 0;
     JOCTET buffer[kSourceChunk];
+
+    std::uint64_t consumed() const { return fed - pub.bytes_in_buffer - skipped; }
 };
 
 extern "C" {
@@ -84,6 +92,14 @@ static void stopForWork(j_common_ptr cinfo) {
     reinterpret_cast<ScanBudget*>(cinfo->progress)->tooMuchWork = true;
     std::longjmp(reinterpret_cast<ErrorManager*>(cinfo->err)->jump, 1);
 }
+// The work so far, the current scan's bytes read up to now included.
+static std::uint64_t workSoFar(j_common_ptr cinfo) {
+    const auto* budget = reinterpret_cast<ScanBudget*>(cinfo->progress);
+    const auto* src = reinterpret_cast<Source*>(reinterpret_cast<j_decompress_ptr>(cinfo)->src);
+    const std::uint64_t at = src->consumed();
+    return budget->work + (at > budget->scanStart ? at - budget->scanStart : 0) * budget->byteWork;
+}
+// Called before each row of blocks libjpeg reads, so it sees a new scan before any of its data.
 static void countScan(j_common_ptr cinfo) {
     auto* budget = reinterpret_cast<ScanBudget*>(cinfo->progress);
     auto* d = reinterpret_cast<j_decompress_ptr>(cinfo);
@@ -94,10 +110,14 @@ static void countScan(j_common_ptr cinfo) {
         budget->tooManyScans = true;
         std::longjmp(reinterpret_cast<ErrorManager*>(cinfo->err)->jump, 1);
     }
-    // A refining scan walks its band of every block, coded or not.
+    budget->work = workSoFar(cinfo);
+    budget->scanStart = reinterpret_cast<Source*>(d->src)->consumed();
+    // A refining scan walks its band of every block, coded or not, and reads a correction bit
+    // for each coefficient already known.
     const bool refining = d->progressive_mode && d->Ss > 0 && d->Ah != 0;
+    budget->byteWork = refining ? kJpegRefiningByteWork : kJpegByteWork;
     const std::uint64_t perBlock =
-        kJpegBlockWork + (refining ? kJpegCoefficientWork * (d->Se - d->Ss + 1) : 0);
+        kJpegBlockWork + (refining ? kJpegRefiningBandWork * (d->Se - d->Ss + 1) / 64 : 0);
     const JDIMENSION iMcuRows = d->total_iMCU_rows;
     const JDIMENSION iMcuHeight = d->max_v_samp_factor * d->min_DCT_scaled_size;
     const JDIMENSION decodedRows =
@@ -134,9 +154,9 @@ static boolean fillSource(j_decompress_ptr cinfo) {
         n = 2;
     }
     src->pub.bytes_in_buffer = n;
-    auto* budget = reinterpret_cast<ScanBudget*>(cinfo->progress);
-    budget->work += n * kJpegByteWork;
-    if (budget->work > kMaxJpegWork)
+    src->fed += n;
+    // What was read so far is charged; stopping here stops libjpeg at most a chunk late.
+    if (workSoFar(reinterpret_cast<j_common_ptr>(cinfo)) > kMaxJpegWork)
         stopForWork(reinterpret_cast<j_common_ptr>(cinfo));
     return TRUE;
 }
@@ -145,10 +165,8 @@ static void skipSource(j_decompress_ptr cinfo, long count) {
     if (count <= 0)
         return;
     const auto n = static_cast<std::size_t>(count);
-    // Bytes skipped cost nothing: what was counted of them is given back.
-    auto* budget = reinterpret_cast<ScanBudget*>(cinfo->progress);
-    const std::size_t inBuffer = std::min(n, src->pub.bytes_in_buffer);
-    budget->work -= std::min<std::uint64_t>(budget->work, inBuffer * kJpegByteWork);
+    // Bytes skipped cost nothing.
+    src->skipped += std::min(n, src->pub.bytes_in_buffer);
     if (n <= src->pub.bytes_in_buffer) {
         src->pub.next_input_byte += n;
         src->pub.bytes_in_buffer -= n;

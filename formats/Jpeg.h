@@ -63,13 +63,15 @@ constexpr int kMaxJpegScans = 256;
 
 // The work a file may give libjpeg, in units of about a nanosecond of this class of machine:
 // what keeps a load under half a second, the window's own decoding included. Each entropy-coded
-// byte fed costs kJpegByteWork (libjpeg's Huffman decoding of the densest data), each block a
-// scan covers kJpegBlockWork, and a refining scan walks its band of every block, coded or
-// not, at kJpegCoefficientWork a coefficient. A one-scan file is charged for the rows the
-// window needs, since no more of it is read.
-constexpr std::uint64_t kJpegByteWork = 24;
-constexpr std::uint64_t kJpegBlockWork = 24;
-constexpr std::uint64_t kJpegCoefficientWork = 1;
+// byte costs kJpegByteWork (libjpeg's Huffman decoding of the densest data) or, in a refining
+// scan, kJpegRefiningByteWork (every bit a correction of a coefficient already known); each
+// block a scan covers costs kJpegBlockWork, and a refining scan walks its band of every block,
+// coded or not, at kJpegRefiningBandWork for the whole band. A one-scan file is charged for
+// the rows the window needs, since no more of it is read; bytes skipped unread cost nothing.
+constexpr std::uint64_t kJpegByteWork = 20;
+constexpr std::uint64_t kJpegRefiningByteWork = 56;
+constexpr std::uint64_t kJpegBlockWork = 30;
+constexpr std::uint64_t kJpegRefiningBandWork = 20;
 constexpr std::uint64_t kMaxJpegWork = 400'000'000;
 
 }  // namespace formats

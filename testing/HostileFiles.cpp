@@ -297,6 +297,9 @@ std::vector<File> files() {
     // Few scans, each over a large picture: the work, not the count, stops it.
     add("jpeg-scan-work-bomb.jpg", withScans(blank(2048, 2048, {.progressive = true}), 200),
         Expect::Refused);
+    // Scans that code every coefficient, whose decoding costs what their bytes say.
+    add("jpeg-dense-scans.jpg", denseScanJpeg(512, 40, false), Expect::Refused);
+    add("jpeg-dense-refining-scans.jpg", denseScanJpeg(512, 120, true), Expect::Refused);
     {
         const Bytes whole = photo(640, 480);
         const std::size_t sos = markers(whole, 0xDA).at(0);
