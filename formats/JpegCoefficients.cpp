@@ -1,4 +1,5 @@
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>  // jpeglib.h needs FILE and size_t declared first
 #include <cstring>
 
@@ -93,8 +94,9 @@ void* allocate(j_common_ptr cinfo, CoefficientStore& store, std::uint64_t bytes)
 extern "C" {
 
 // libjpeg asks for one array a component, in the order of the components.
-static jvirt_barray_ptr requestArray(j_common_ptr common, int, boolean, JDIMENSION blocksPerRow,
-                                     JDIMENSION rows, JDIMENSION maxAccess) {
+static jvirt_barray_ptr requestArray(j_common_ptr common, int pool, boolean preZero,
+                                     JDIMENSION blocksPerRow, JDIMENSION rows,
+                                     JDIMENSION maxAccess) {
     auto* cinfo = reinterpret_cast<j_decompress_ptr>(common);
     auto& store = *static_cast<CoefficientStore*>(cinfo->client_data);
     if (store.requested >= cinfo->num_components || maxAccess == 0)
@@ -119,6 +121,13 @@ static jvirt_barray_ptr requestArray(j_common_ptr common, int, boolean, JDIMENSI
         a.realRows = a.rows;
 
     const std::uint64_t block = sizeof(JBLOCK);
+    const std::uint64_t compact =
+        block * (std::uint64_t{a.realRows} * a.realCols + std::uint64_t{a.maxAccess} * a.cols) +
+        std::uint64_t{sizeof(std::uint64_t)} * a.rows * a.cols;
+    if (compact >= block * a.rows * a.cols) {
+        a.rows = 0;  // not one of ours
+        return store.request(common, pool, preZero, blocksPerRow, rows, maxAccess);
+    }
     a.real = static_cast<JBLOCK*>(allocate(common, store, block * a.realRows * a.realCols + block));
     a.masks = static_cast<std::uint64_t*>(
         allocate(common, store, std::uint64_t{sizeof(std::uint64_t)} * a.rows * a.cols + 8));
@@ -135,6 +144,11 @@ static jvirt_barray_ptr requestArray(j_common_ptr common, int, boolean, JDIMENSI
 
 static JBLOCKARRAY accessArray(j_common_ptr cinfo, jvirt_barray_ptr ptr, JDIMENSION startRow,
                                JDIMENSION numRows, boolean writable) {
+    auto& store = *static_cast<CoefficientStore*>(cinfo->client_data);
+    const auto at = reinterpret_cast<std::uintptr_t>(ptr);
+    const auto arrays = reinterpret_cast<std::uintptr_t>(store.arrays);
+    if (at < arrays || at >= arrays + sizeof store.arrays)
+        return store.access(cinfo, ptr, startRow, numRows, writable);
     CompactArray& a = *reinterpret_cast<CompactArray*>(ptr);
     if (numRows > a.maxAccess || startRow > a.rows || numRows > a.rows - startRow)
         ERREXIT(cinfo, JERR_BAD_VIRTUAL_ACCESS);
@@ -156,6 +170,8 @@ static JBLOCKARRAY accessArray(j_common_ptr cinfo, jvirt_barray_ptr ptr, JDIMENS
 
 void keepWindowCoefficients(j_decompress_ptr cinfo, CoefficientStore* store) {
     cinfo->client_data = store;
+    store->request = cinfo->mem->request_virt_barray;
+    store->access = cinfo->mem->access_virt_barray;
     cinfo->mem->request_virt_barray = requestArray;
     cinfo->mem->access_virt_barray = accessArray;
 }

@@ -27,6 +27,11 @@ struct CoefficientStore {
     std::uint64_t bytes = 0;
     int requested = 0;
     CompactArray arrays[MAX_COMPONENTS];
+    // libjpeg's own, for an array that compact would make no smaller.
+    jvirt_barray_ptr (*request)(j_common_ptr, int, boolean, JDIMENSION, JDIMENSION,
+                                JDIMENSION) = nullptr;
+    JBLOCKARRAY(*access)
+    (j_common_ptr, jvirt_barray_ptr, JDIMENSION, JDIMENSION, boolean) = nullptr;
 };
 
 // Makes libjpeg's whole-image block arrays of `cinfo` compact ones held in `store`, for a file

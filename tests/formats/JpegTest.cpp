@@ -372,6 +372,12 @@ TEST(JpegTest, AFileMoreCostlyThanTheWorkBudgetIsRefused) {
             EXPECT_TRUE(got.picture == whole.picture.toBitmap(32, 32));
         }
     }
+    // Found by the fuzzer: scans refining a plain 2048 x 2048 picture, whose blocks cost their
+    // walk through the band, not their few bytes.
+    EXPECT_EQ(
+        loadPath(fileBytes("fuzz-regressions/fuzz_jpeg/refining-scans-2048.jpg-data"), {256, 220})
+            .error(),
+        ReadError::TooMuchWork);
 }
 
 // Rows from the top holding something other than black.
