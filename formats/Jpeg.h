@@ -71,7 +71,7 @@ constexpr int kMaxJpegScans = 256;
 constexpr std::uint64_t kJpegByteWork = 20;
 constexpr std::uint64_t kJpegRefiningByteWork = 56;
 constexpr std::uint64_t kJpegBlockWork = 30;
-constexpr std::uint64_t kJpegRefiningBandWork = 96;
-constexpr std::uint64_t kMaxJpegWork = 400'000'000;
+constexpr std::uint64_t kJpegRefiningBandWork = 80;
+constexpr std::uint64_t kMaxJpegWork = 420'000'000;
 
 }  // namespace formats
