@@ -45,9 +45,10 @@ class VepronTest(unittest.TestCase):
         self.session.__enter__()
         self.addCleanup(self.session.__exit__, None, None, None)
 
-    def start(self, *args, env=None):
+    def start(self, *args, env=None, cwd=None, program=PROGRAM):
         """Starts the program and answers the launcher's window."""
-        self.program = self.session.launch([PROGRAM] + list(args), env=env, log="vepron")
+        self.program = self.session.launch([program] + list(args), env=env, cwd=cwd,
+                                           log="vepron")
         try:
             return self.session.wait_window(LAUNCHER)
         except Timeout as e:
@@ -57,9 +58,10 @@ class VepronTest(unittest.TestCase):
                 e, "is still running" if ended is None else "ended with %s" % ended,
                 self.session.window_names(), self.session.log_text("vepron"))) from None
 
-    def open_editor(self):
-        """Starts the program and opens the editor with the launcher's button."""
-        self.launcher = self.start()
+    def open_editor(self, **start):
+        """Starts the program (`start` as for start()) and opens the editor with the
+        launcher's button."""
+        self.launcher = self.start(**start)
         self.session.click(self.launcher, *EDITOR_BUTTON)
         self.editor = self.session.wait_window(EDITOR)
         self.wait_active(self.editor)
@@ -119,3 +121,18 @@ class VepronTest(unittest.TestCase):
 
     def file(self, name):
         return os.path.join(self.session.workdir, name)
+
+    def save_as(self, name, saved=None):
+        """Saves the picture through the save dialog under a typed name, then waits for the
+        editor to have the focus back and for the file (`saved`, else `name` in the work
+        folder) to be there."""
+        s = self.session
+        s.click(self.editor, *SAVE)
+        s.wait_window(SAVE_DIALOG)
+        s.key("ctrl+a")
+        s.type(name)
+        s.key("Return")
+        s.wait_gone(SAVE_DIALOG)
+        self.wait_active(self.editor, "the editor to get the focus back")
+        saved = saved or self.file(name)
+        wait_until(lambda: os.path.exists(saved), "the saved icon %s" % saved)

@@ -1,3 +1,5 @@
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QImage>
@@ -238,16 +240,30 @@ TEST_F(Files, AnAllWhitePictureIsAllTransparent) {
 }
 
 TEST_F(Files, AFailedSaveSaysInRussianWhichFileAndWhyAndKeepsTheOldFile) {
-    // A folder in the way of the file: the save fails and the folder stays as it was.
+    // What is in the way of the file stays as it was.
     fs::create_directories(dir_ / "taken.ico" / "inside");
+    ASSERT_EQ(::mkfifo((dir_ / "fifo.ico").c_str(), 0644), 0);
+    // A device node of /dev/full's kind, made here so that nothing of the machine's is at risk.
+    const bool device = ::mknod((dir_ / "full.ico").c_str(), S_IFCHR | 0666, makedev(1, 7)) == 0;
+    fs::create_symlink("loop.ico", dir_ / "loop.ico");
+    const fs::path readOnly = save("read-only.ico");
+    fs::permissions(readOnly,
+                    fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    const std::vector<std::uint8_t> before = bytesOf(readOnly);
     const struct {
         fs::path target;
         const char* reason;
     } cases[] = {
         {dir_ / "no-such-folder" / "x.ico", "такой папки нет"},
         {dir_ / "taken.ico", "под этим именем уже есть папка"},
+        {dir_ / "fifo.ico", "под этим именем уже есть именованный канал (FIFO), а не файл"},
+        {dir_ / "full.ico", "под этим именем уже есть устройство, а не файл"},
+        {dir_ / "loop.ico", "символические ссылки на этот файл замыкаются в круг"},
+        {readOnly, "файл защищён от записи (только для чтения)"},
     };
     for (const auto& c : cases) {
+        if (c.target.filename() == "full.ico" && !device)
+            continue;  // mknod needs root
         errors_.clear();
         answer_ = c.target.string();
         editor_.saveButton().click();
@@ -257,6 +273,9 @@ TEST_F(Files, AFailedSaveSaysInRussianWhichFileAndWhyAndKeepsTheOldFile) {
     }
     EXPECT_FALSE(fs::exists(dir_ / "no-such-folder"));
     EXPECT_TRUE(fs::is_directory(dir_ / "taken.ico" / "inside"));
+    EXPECT_TRUE(fs::is_fifo(dir_ / "fifo.ico"));
+    EXPECT_TRUE(fs::is_symlink(dir_ / "loop.ico"));
+    EXPECT_EQ(bytesOf(readOnly), before);
 }
 
 TEST_F(Files, AnEmptyPictureWritesNoFileAndKeepsAnOldOne) {
