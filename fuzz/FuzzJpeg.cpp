@@ -1,26 +1,17 @@
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 
 #include "formats/Jpeg.h"
-#include "formats/Stream.h"
+#include "fuzz/LoadPath.h"
 #include "fuzz/Window.h"
 
-// The load path as the editor runs it - the stream source and the decode straight to the
-// screen picture - with the editor's window or a small one (one of them per input, as every
-// window of a file with several scans costs a whole decode), against the whole decode from
-// memory of frames small enough to decode whole. Larger frames are decoded only with the
-// window; the scan, work and memory limits bound them.
+// The load path as the editor runs it - the file through LoadPictureFile, the stream source and
+// the decode straight to the screen picture, with the editor's windows - against the whole
+// decode from memory of frames small enough to decode whole. Larger frames are loaded only
+// with the windows; the scan, work and memory limits bound them.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const formats::Window w =
-        size > 0 && (data[size / 3] & 1) ? fuzz::smallWindow(data, size) : fuzz::kEditorWindow;
-    formats::MemoryStream stream(data, size);
-    const auto shown = formats::readJpegToScreen(stream, w);
-    // A refusal says why and holds no picture; a picture is never larger than its window.
-    if (shown.ok() == shown.picture.empty() ||
-        (!shown && shown.error() == formats::ReadError::None) || shown.picture.width() > w.width ||
-        shown.picture.height() > w.height)
-        __builtin_trap();
+    static fuzz::InputFile file(".jpg");
+    const std::string& path = file.hold(data, size);
     // Every frame header counts, wherever it is.
     bool small = true;
     for (std::size_t i = 0; i + 9 <= size; ++i) {
@@ -31,24 +22,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const int width = data[i + 7] << 8 | data[i + 8];
         small = small && fuzz::small(width, height);
     }
-    if (!small)
-        return 0;
-    const auto full = formats::decodeJpeg({data, size});
-    if (!shown) {
+    fuzz::Whole whole;
+    if (small) {
         // The window decodes no more than the whole decode and is charged no more, so a file
-        // the whole decode loads is never refused by the window.
-        if (full)
-            __builtin_trap();
-        return 0;
+        // the whole decode loads is loaded through every window, with its corner.
+        const auto full = formats::decodeJpegToScreen({data, size});
+        whole = full ? fuzz::Whole::loaded(full.picture) : fuzz::Whole::refused(full.result);
     }
-    // The window may end before an error the whole decode meets.
-    if (!full)
-        return 0;
-    const gfx::Bitmap want = full.picture.toBitmap(w.width, w.height);
-    if (shown.picture.width() != want.width() || shown.picture.height() != want.height())
-        __builtin_trap();
-    for (int y = 0; y < want.height(); ++y)
-        if (std::memcmp(shown.picture.row(y), want.row(y), sizeof(std::uint32_t) * want.width()))
-            __builtin_trap();
+    fuzz::checkLoadPath(path, whole, true, data, size);
     return 0;
 }

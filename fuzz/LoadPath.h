@@ -62,7 +62,8 @@ inline std::array<formats::Window, 3> editorWindows(const std::uint8_t* data, st
 
 // What the whole decode of the same bytes came to: refused, or the whole picture in screen
 // format (empty where the reader gives no screen picture of its depth). Unknown when it is not
-// made here (too large to be worth it) or refused for its size, which a corner need not be.
+// made here (too large to be worth it) or refused for its size or work, which a corner need
+// not be.
 struct Whole {
     bool known = false;
     formats::ReadResult result;
@@ -73,7 +74,9 @@ struct Whole {
         using formats::ReadError;
         Whole w;
         w.known = r.error != ReadError::TooLarge && r.error != ReadError::OutOfMemory &&
-                  r.error != ReadError::NoMemory;
+                  r.error != ReadError::NoMemory &&
+                  // nor for the work of rows that a corner does not decode
+                  r.error != ReadError::TooMuchWork;
         w.result = r;
         return w;
     }
