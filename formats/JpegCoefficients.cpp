@@ -50,6 +50,18 @@ void fromMask(JBLOCK& block, std::uint64_t mask) {
         block[__builtin_ctzll(mask)] = 1;
 }
 
+// Whether `bytes` bytes from `p` are all zero.
+bool allZero(const void* p, std::size_t bytes) {
+    static const unsigned char zeros[4096] = {};
+    const auto* at = static_cast<const unsigned char*>(p);
+    for (std::size_t n; bytes > 0; at += n, bytes -= n) {
+        n = bytes < sizeof zeros ? bytes : sizeof zeros;
+        if (std::memcmp(at, zeros, n) != 0)
+            return false;
+    }
+    return true;
+}
+
 void storeRows(CompactArray& a) {
     for (JDIMENSION i = 0; i < a.count; ++i) {
         const JDIMENSION row = a.first + i;
@@ -61,6 +73,12 @@ void storeRows(CompactArray& a) {
             col = a.realCols;
         }
         std::uint64_t* masks = a.masks + std::size_t{row} * a.cols;
+        // Rows of nothing but zeros, common in the scans of plain areas, in one step.
+        a.coded[row] = !allZero(blocks + col, sizeof(JBLOCK) * (a.cols - col));
+        if (!a.coded[row]) {
+            std::memset(masks + col, 0, sizeof(std::uint64_t) * (a.cols - col));
+            continue;
+        }
         for (; col < a.cols; ++col)
             masks[col] = nonZero(blocks[col]);
     }
@@ -75,6 +93,10 @@ void loadRows(CompactArray& a) {
             std::memcpy(blocks, a.real + std::size_t{row} * a.realCols,
                         sizeof(JBLOCK) * a.realCols);
             col = a.realCols;
+        }
+        if (!a.coded[row]) {
+            std::memset(blocks + col, 0, sizeof(JBLOCK) * (a.cols - col));
+            continue;
         }
         const std::uint64_t* masks = a.masks + std::size_t{row} * a.cols;
         for (; col < a.cols; ++col)
@@ -123,7 +145,7 @@ static jvirt_barray_ptr requestArray(j_common_ptr common, int pool, boolean preZ
     const std::uint64_t block = sizeof(JBLOCK);
     const std::uint64_t compact =
         block * (std::uint64_t{a.realRows} * a.realCols + std::uint64_t{a.maxAccess} * a.cols) +
-        std::uint64_t{sizeof(std::uint64_t)} * a.rows * a.cols;
+        std::uint64_t{sizeof(std::uint64_t)} * a.rows * a.cols + a.rows;
     if (compact >= block * a.rows * a.cols) {
         a.rows = 0;  // not one of ours
         return store.request(common, pool, preZero, blocksPerRow, rows, maxAccess);
@@ -131,6 +153,7 @@ static jvirt_barray_ptr requestArray(j_common_ptr common, int pool, boolean preZ
     a.real = static_cast<JBLOCK*>(allocate(common, store, block * a.realRows * a.realCols + block));
     a.masks = static_cast<std::uint64_t*>(
         allocate(common, store, std::uint64_t{sizeof(std::uint64_t)} * a.rows * a.cols + 8));
+    a.coded = static_cast<bool*>(allocate(common, store, std::uint64_t{a.rows} + 1));
     auto* loaded =
         static_cast<JBLOCK*>(allocate(common, store, block * a.maxAccess * a.cols + block));
     a.loadedRows = static_cast<JBLOCKARRAY>(

@@ -12,8 +12,9 @@ namespace formats::jpeg {
 struct CompactArray {
     JDIMENSION rows = 0, cols = 0, maxAccess = 0;
     JDIMENSION realRows = 0, realCols = 0;
-    JBLOCK* real = nullptr;            // realRows x realCols
-    std::uint64_t* masks = nullptr;    // rows x cols; bit k: coefficient k is not zero
+    JBLOCK* real = nullptr;          // realRows x realCols
+    std::uint64_t* masks = nullptr;  // rows x cols; bit k: coefficient k is not zero
+    bool* coded = nullptr;  // rows: whether the row has any mask not 0 outside the real part
     JBLOCKARRAY loadedRows = nullptr;  // maxAccess rows of cols blocks, as libjpeg sees them
     JDIMENSION first = 0, count = 0;   // the rows loaded
     bool dirty = false;

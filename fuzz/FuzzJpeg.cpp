@@ -6,9 +6,10 @@
 #include "fuzz/Window.h"
 
 // The load path as the editor runs it - the file through LoadPictureFile, the stream source and
-// the decode straight to the screen picture, with the editor's windows - against the whole
+// the decode straight to the screen picture, with one of the editor's windows picked by the
+// input (each window of a file of several scans costs a whole decode) - against the whole
 // decode from memory of frames small enough to decode whole. Larger frames are loaded only
-// with the windows; the scan, work and memory limits bound them.
+// with the window; the scan, work and memory limits bound them.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static fuzz::InputFile file(".jpg");
     const std::string& path = file.hold(data, size);
@@ -29,6 +30,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const auto full = formats::decodeJpegToScreen({data, size});
         whole = full ? fuzz::Whole::loaded(full.picture) : fuzz::Whole::refused(full.result);
     }
-    fuzz::checkLoadPath(path, whole, true, data, size);
+    const auto windows = fuzz::editorWindows(data, size);
+    fuzz::checkLoadPathWindow(path, whole, true,
+                              windows[size > 0 ? data[size / 2] % windows.size() : 0]);
     return 0;
 }
