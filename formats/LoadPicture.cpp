@@ -1,6 +1,7 @@
 #include "formats/LoadPicture.h"
 
 #include <algorithm>
+#include <cerrno>
 
 #include "formats/Bmp.h"
 #include "formats/Icon.h"
@@ -26,6 +27,23 @@ LoadedPicture refused(ReadResult reason) {
     out.outcome = LoadedPicture::Outcome::Refused;
     out.reason = reason;
     return out;
+}
+
+// Open failures that mean there is no file of that name to read, as opposed to one that is
+// there and cannot be read.
+bool noFileThere(int error) {
+    switch (error) {
+        case ENOENT:
+        case ENOTDIR:
+        case EISDIR:
+        case ENODEV:
+        case ENXIO:
+        case ELOOP:
+        case ENAMETOOLONG:
+            return true;
+        default:
+            return false;
+    }
 }
 
 LoadedPicture loaded(Decoded<gfx::Bitmap> decoded) {
@@ -76,7 +94,7 @@ LoadedPicture LoadPictureFile(const std::string& path, LoadLimit limit) {
     // Only a regular file is read; anything else named like a picture is as good as missing.
     FileStream file(path, FileStream::Mode::Read);
     if (!file.ok())
-        return {};
+        return noFileThere(errno) ? LoadedPicture{} : refused(ReadResult{ReadError::CannotOpen});
     if (limit.width > 0 && limit.height > 0)
         return loadKnown(file, ext, limit);
     // A picture of no columns or rows takes nothing from the file, which is still read (a

@@ -10,6 +10,8 @@ fusefat dosfstools e2fsprogs \
 libxcb1-dev qt6-translations-l10n xvfb openbox xdotool x11-utils qt6ct"
 # Debian's package checks, and the MIME tools the desktop's file managers use.
 packages="$packages lintian libglib2.0-bin shared-mime-info xdg-utils"
+# The screen reader's side of the desktop tests: AT-SPI over a D-Bus session of their own.
+packages="$packages at-spi2-core python3-pyatspi dbus-daemon"
 missing=""
 for p in $packages; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"

@@ -18,6 +18,7 @@
 #include "gfx/Color.h"
 #include "ui/Control.h"
 #include "ui/internal/Font.h"
+#include "ui/internal/MessageBoxes.h"
 #include "ui/internal/QtBridge.h"
 
 namespace ui {
@@ -86,6 +87,7 @@ Application::Application(int& argc, char** argv)
     QApplication::setFont(controlFont(kControlFontFamily, kControlFontPoints));
     speakRussian();
     refreshSystemColours();
+    readyAllMessageBoxes();
 }
 
 Application::~Application() = default;

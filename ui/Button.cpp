@@ -1,10 +1,33 @@
 #include "ui/Button.h"
 
+#include <QPainter>
 #include <QPushButton>
+
+#include "ui/internal/Focus.h"
 
 namespace ui {
 
-Button::Button(Control& parent) : Control(new QPushButton(hostOf(parent))) {
+namespace {
+
+// The platform's style draws no focus on a flat button; ours does, in the colour that contrasts
+// with the button's face.
+class ButtonWidget final : public QPushButton {
+public:
+    using QPushButton::QPushButton;
+
+protected:
+    void paintEvent(QPaintEvent* event) override {
+        QPushButton::paintEvent(event);
+        if (!isFlat() || !hasFocus())
+            return;
+        QPainter p(this);
+        drawFocusRing(p, rect(), palette().color(QPalette::Button), 2);
+    }
+};
+
+}  // namespace
+
+Button::Button(Control& parent) : Control(new ButtonWidget(hostOf(parent))) {
     auto* button = widgetAs<QPushButton>();
     button->setAutoDefault(false);
     button->setDefault(false);

@@ -35,6 +35,9 @@ def cell_centre(column, row, cell_width=16, cell_height=13):
             CANVAS[1] + row * cell_height + cell_height // 2)
 
 
+DARK_SCHEME = "/usr/share/qt6ct/colors/darker.conf"
+
+
 class VepronTest(unittest.TestCase):
     """A test that runs Vepron in a session of its own."""
 
@@ -68,6 +71,16 @@ class VepronTest(unittest.TestCase):
         # The grid is drawn once the editor is open: its first vertical line.
         self.session.wait_pixel(self.editor, CANVAS[0] + 16, CANVAS[1] + 100, is_dark,
                                 "the grid")
+        return self.editor
+
+    def open_editor_by_keys(self):
+        """Starts the program and opens the editor with Space on the launcher's button, which
+        has the focus: no pointer event."""
+        self.launcher = self.start()
+        self.wait_active(self.launcher)
+        self.session.key("space")
+        self.editor = self.session.wait_window(EDITOR)
+        self.wait_active(self.editor)
         return self.editor
 
     def wait_active(self, window, what=None):
@@ -136,3 +149,17 @@ class VepronTest(unittest.TestCase):
         self.wait_active(self.editor, "the editor to get the focus back")
         saved = saved or self.file(name)
         wait_until(lambda: os.path.exists(saved), "the saved icon %s" % saved)
+
+
+class DarkPalette:
+    """Mixed into a VepronTest: qt6ct gives the session's Qt programs the palette of a dark colour
+    scheme, as a user's settings would."""
+
+    session_env = {"QT_QPA_PLATFORMTHEME": "qt6ct"}
+
+    def setUp(self):
+        super().setUp()
+        folder = os.path.join(self.session.home, ".config", "qt6ct")
+        os.makedirs(folder)
+        with open(os.path.join(folder, "qt6ct.conf"), "w") as conf:
+            conf.write("[Appearance]\ncustom_palette=true\ncolor_scheme_path=%s\n" % DARK_SCHEME)

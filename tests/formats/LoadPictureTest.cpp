@@ -6,6 +6,8 @@
 #include "formats/LoadPicture.h"
 #include "formats/Stream.h"
 #include "tests/formats/TestSupport.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/Unreadable.h"
 
 namespace {
 
@@ -32,6 +34,21 @@ TEST(LoadPictureFile, IgnoresNamesThatAreNotFiles) {
               formats::LoadedPicture::Outcome::Ignored);
     EXPECT_EQ(formats::LoadPictureFile(VEPRON_TEST_DATA).outcome,
               formats::LoadedPicture::Outcome::Ignored);
+}
+
+// A file that is there but may not be read is refused as such, not passed over as missing.
+TEST(LoadPictureFile, RefusesAFileThatCannotBeOpenedForReading) {
+    testing_support::TempDir dir;
+    const std::filesystem::path secret = dir.path() / "secret.png";
+    std::ofstream(secret) << "x";
+    formats::LoadedPicture file;
+    {
+        const testing_support::Unreadable locked{secret};
+        file = formats::LoadPictureFile(secret.string());
+    }
+    EXPECT_EQ(file.outcome, formats::LoadedPicture::Outcome::Refused);
+    EXPECT_EQ(file.reason.error, formats::ReadError::CannotOpen);
+    EXPECT_TRUE(file.picture.empty());
 }
 
 }  // namespace
