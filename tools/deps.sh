@@ -7,6 +7,8 @@ qt6-base-dev libjpeg-dev libgtest-dev libgmock-dev libbenchmark-dev libstb-dev l
 imagemagick python3-pil icoutils libgdk-pixbuf2.0-bin dpkg-dev file \
 appstream desktop-file-utils \
 libxcb1-dev qt6-translations-l10n xvfb openbox xdotool x11-utils qt6ct"
+# The second window manager of the desktop suite, and setxkbmap for its keyboard layouts.
+packages="$packages metacity x11-xkb-utils"
 missing=""
 for p in $packages; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
