@@ -1,10 +1,34 @@
 #include "ui/Button.h"
 
+#include <QKeyEvent>
 #include <QPushButton>
 
 namespace ui {
 
-Button::Button(Control& parent) : Control(new QPushButton(hostOf(parent))) {
+namespace {
+
+// Qt's buttons outside dialogs take only Space; Return and Enter press a focused button too,
+// as on the classic desktop. A held key presses it once.
+class PushButton final : public QPushButton {
+public:
+    using QPushButton::QPushButton;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+            (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+            if (!event->isAutoRepeat())
+                click();
+            event->accept();
+            return;
+        }
+        QPushButton::keyPressEvent(event);
+    }
+};
+
+}  // namespace
+
+Button::Button(Control& parent) : Control(new PushButton(hostOf(parent))) {
     auto* button = widgetAs<QPushButton>();
     button->setAutoDefault(false);
     button->setDefault(false);

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPaintEvent>
@@ -382,6 +383,40 @@ TEST_F(Controls, ScrollBarReportsEveryStepAndTheEndButNotSilentMoves) {
 
 // The keys step the bar as its arrows and track do, each step reported, then the end of the
 // scroll once when the key is let go; the tip follows the position.
+TEST_F(Controls, ReturnEnterAndSpacePressAFocusedButtonOnce) {
+    ui::Button button(form_);
+    button.setBounds(10, 10, 80, 20);
+    button.setVisible(true);
+    int clicks = 0;
+    button.clicked.connect([&](core::Value&) { ++clicks; });
+    form_.activate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form_.widget()));
+    button.widget()->setFocus();
+    ASSERT_TRUE(button.widget()->hasFocus());
+
+    struct Case {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        int clicks;
+    } cases[] = {
+        {Qt::Key_Return, Qt::NoModifier, 1}, {Qt::Key_Enter, Qt::KeypadModifier, 1},
+        {Qt::Key_Space, Qt::NoModifier, 1},  {Qt::Key_Return, Qt::ControlModifier, 0},
+        {Qt::Key_Enter, Qt::AltModifier, 0}, {Qt::Key_A, Qt::NoModifier, 0},
+    };
+    for (const Case& c : cases) {
+        clicks = 0;
+        QTest::keyClick(button.widget(), c.key, c.modifiers);
+        EXPECT_EQ(clicks, c.clicks) << "key " << c.key << " modifiers " << c.modifiers;
+    }
+    // A held Return presses once, not once per repeat.
+    clicks = 0;
+    QTest::keyPress(button.widget(), Qt::Key_Return);
+    QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QString("\r"), true);
+    QApplication::sendEvent(button.widget(), &repeat);
+    QTest::keyRelease(button.widget(), Qt::Key_Return);
+    EXPECT_EQ(clicks, 1);
+}
+
 TEST_F(Controls, ScrollBarTakesTheFocusAndStepsWithTheKeys) {
     ui::ScrollBar bar(form_);
     bar.setBounds(12, 150, 175, 10);
