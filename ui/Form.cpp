@@ -12,6 +12,8 @@
 #include <QUrl>
 #include <QWidget>
 #include <algorithm>
+#include <functional>
+#include <string>
 #include <vector>
 
 #ifdef VEPRON_X11
@@ -50,9 +52,19 @@ class FormWidget final : public QWidget {
 public:
     FormWidget(Form& form, QWidget* owner) : QWidget(owner, Qt::Window), form_(form) {}
 
+    struct Shortcut {
+        QKeySequence keys;
+        std::function<void()> action;
+    };
     // The form's own key sequences win over a control's use of the same keys (an edit field's
     // text undo on Ctrl+Z).
-    std::vector<QKeySequence> shortcuts;
+    std::vector<Shortcut> shortcuts;
+
+    const Shortcut* find(const QKeySequence& keys) const {
+        auto it = std::find_if(shortcuts.begin(), shortcuts.end(),
+                               [&](const Shortcut& s) { return s.keys == keys; });
+        return it == shortcuts.end() ? nullptr : &*it;
+    }
 
 protected:
     // A dropped file is read, never moved: the drop answers "copy" whatever was proposed.
@@ -75,22 +87,61 @@ private:
     Form& form_;
 };
 
+// The letter or digit a key has in the Latin (US) layout, from its XKB key code, for layouts
+// with no Latin group: there Ctrl+O is Ctrl with the key that says O in the US layout, as
+// desktop programs take it. 0 where the key is not one of those.
+int latinKeyOf(const QKeyEvent* event) {
+    const QString platform = QGuiApplication::platformName();
+    if (platform != QLatin1String("xcb") && platform != QLatin1String("wayland"))
+        return 0;
+    // The rows of the PC keyboard as XKB numbers them (evdev code + 8).
+    static constexpr struct {
+        quint32 first;
+        const char* keys;
+    } rows[] = {{10, "1234567890"}, {24, "QWERTYUIOP"}, {38, "ASDFGHJKL"}, {52, "ZXCVBNM"}};
+    const quint32 code = event->nativeScanCode();
+    for (const auto& row : rows) {
+        const quint32 length = static_cast<quint32>(std::char_traits<char>::length(row.keys));
+        if (code >= row.first && code < row.first + length)
+            return row.keys[code - row.first];
+    }
+    return 0;
+}
+
+// A key that gives a letter outside ASCII (a Cyrillic one): its shortcut is looked for by the
+// key's Latin meaning.
+bool isNonLatinLetter(int key) {
+    return key >= 0x80 && key < Qt::Key_Escape;
+}
+
 // Declines a control's claim on a key sequence its form has a shortcut for, so the shortcut
-// runs wherever the focus is in the form.
+// runs wherever the focus is in the form; and runs a shortcut typed under a layout that has
+// no Latin letters, which Qt's own matching never finds.
 class ShortcutKeeper final : public QObject {
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() != QEvent::ShortcutOverride)
+        if (event->type() != QEvent::ShortcutOverride && event->type() != QEvent::KeyPress)
             return false;
         auto* w = qobject_cast<QWidget*>(watched);
         auto* form = w ? dynamic_cast<FormWidget*>(w->window()) : nullptr;
         if (!form)
             return false;
-        const QKeySequence pressed(static_cast<QKeyEvent*>(event)->keyCombination());
-        if (std::find(form->shortcuts.begin(), form->shortcuts.end(), pressed) ==
-            form->shortcuts.end())
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (event->type() == QEvent::ShortcutOverride) {
+            if (!form->find(QKeySequence(key->keyCombination())))
+                return false;
+            event->ignore();
+            return true;
+        }
+        if (!isNonLatinLetter(key->key()) || !(key->modifiers() & Qt::ControlModifier))
             return false;
-        event->ignore();
+        const int latin = latinKeyOf(key);
+        const auto* shortcut = latin ? form->find(QKeySequence(key->modifiers() | latin)) : nullptr;
+        if (!shortcut)
+            return false;
+        if (!key->isAutoRepeat())
+            shortcut->action();
+        event->accept();
         return true;
     }
 };
@@ -228,7 +279,7 @@ bool Form::closeRequested() {
 
 void Form::addShortcut(const std::string& keys, std::function<void()> action) {
     const QKeySequence sequence(QString::fromStdString(keys));
-    widgetAs<FormWidget>()->shortcuts.push_back(sequence);
+    widgetAs<FormWidget>()->shortcuts.push_back({sequence, action});
     keepShortcuts();
     auto* shortcut = new QShortcut(sequence, widget());
     shortcut->setContext(Qt::WindowShortcut);
