@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "gfx/Color.h"
@@ -44,6 +45,8 @@ public:
     std::string accessibleName() const;
     void setToolTip(const std::string& tip);
     std::string toolTip() const;
+    // Where over the control (x, y in the control) its tip may show; everywhere by default.
+    void setToolTipShownWhere(std::function<bool(int x, int y)> shown);
     // Fills the control's background with `c` (a system colour is resolved now).
     void setColour(gfx::Color c);
     gfx::Color colour() const { return colour_; }

@@ -270,6 +270,13 @@ class Session:
             return None
         return int(out.split("#", 1)[1].split(",")[0].strip(), 16)
 
+    def tips(self):
+        """The tip windows showing now."""
+        out = self.run(["xdotool", "search", "--onlyvisible", "--name", ""], check=False)
+        return [int(w) for w in out.split()
+                if "_NET_WM_WINDOW_TYPE_TOOLTIP" in self.window_property(int(w),
+                                                                          "_NET_WM_WINDOW_TYPE")]
+
     def is_above(self, upper, lower):
         order = self.stacking()
         return upper in order and lower in order and order.index(upper) > order.index(lower)

@@ -2,10 +2,12 @@
 
 #include <QApplication>
 #include <QGuiApplication>
+#include <QHelpEvent>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPalette>
 #include <QPixmap>
@@ -32,6 +34,7 @@
 #include "ui/ScrollBar.h"
 #include "ui/StatusBar.h"
 #include "ui/internal/Icons.h"
+#include "ui/internal/Tips.h"
 
 namespace {
 
@@ -415,6 +418,43 @@ TEST_F(Controls, ReturnEnterAndSpacePressAFocusedButtonOnce) {
     QApplication::sendEvent(button.widget(), &repeat);
     QTest::keyRelease(button.widget(), Qt::Key_Return);
     EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(Controls, TipsShowWhereAllowedTakeNoInputAndGoWithThePointer) {
+    ui::Label label(form_);
+    label.setBounds(10, 40, 100, 40);
+    label.setVisible(true);
+    label.setToolTip("Метка");
+    // Only over the left half.
+    label.setToolTipShownWhere([](int x, int) { return x < 50; });
+    QWidget* w = label.widget();
+    auto ask = [&](QPoint at) {
+        QHelpEvent help(QEvent::ToolTip, at, w->mapToGlobal(at));
+        QApplication::sendEvent(w, &help);
+    };
+
+    ask({70, 10});
+    EXPECT_EQ(ui::shownTip(), nullptr);
+    ask({20, 10});
+    QWidget* tip = ui::shownTip();
+    ASSERT_NE(tip, nullptr);
+    EXPECT_EQ(static_cast<QLabel*>(tip)->text(), QString("Метка"));
+    EXPECT_TRUE(tip->windowFlags() & Qt::WindowTransparentForInput);
+    ui::retellTip(w, "Метка: 2");
+    EXPECT_EQ(static_cast<QLabel*>(tip)->text(), QString("Метка: 2"));
+    // A move onto the half without a tip takes it away, as leaving the control does.
+    QMouseEvent move(QEvent::MouseMove, QPointF(80, 10), w->mapToGlobal(QPointF(80, 10)),
+                     Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &move);
+    EXPECT_EQ(ui::shownTip(), nullptr);
+    ask({20, 10});
+    ASSERT_NE(ui::shownTip(), nullptr);
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(w, &leave);
+    EXPECT_EQ(ui::shownTip(), nullptr);
+    // Retelling a tip that is not showing shows nothing.
+    ui::retellTip(w, "Метка: 3");
+    EXPECT_EQ(ui::shownTip(), nullptr);
 }
 
 TEST_F(Controls, ScrollBarTakesTheFocusAndStepsWithTheKeys) {
