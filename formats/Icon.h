@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "formats/ReadResult.h"
+#include "formats/ReplaceFile.h"
 #include "formats/Stream.h"
 #include "gfx/Bitmap.h"
 #include "gfx/Dib.h"
@@ -53,23 +54,9 @@ bool SaveIcons2StreamEx(const std::vector<const gfx::Dib*>& pictures, Stream& st
 // Size; after a short write the stream is put back where it was (the bytes stay).
 bool WriteIconsToStream(std::span<const Icon> icons, Stream& stream);
 
-// The outcome of saving to a file, with a text for the user naming the cause.
-struct WriteResult {
-    bool ok = false;
-    std::string message;
-    // The system's error number behind a failure, 0 when there is none (nothing to write).
-    int error = 0;
-};
-
-// Writes the icons to `path`, made whole in memory first. The bytes go to an unnamed file in
-// the same folder that gets its name only when complete (a new file is linked in as `path`,
-// an old one replaced by a rename), so a failed, killed or crashed save never leaves a
-// half-written file in place of the old one nor a temporary file beside it; where the file
-// system has no unnamed files, a short temporary name beside `path` takes its place. Through
-// a symbolic link the file it points to is written. A file in a folder we may not write to is
-// written over in place, if we may write the file. When there is nothing to write (an empty
-// icon, equal Sizes) no file is created or changed; the result then says that nothing was
-// saved.
+// Writes the icons to `path` through replaceFile, made whole in memory first. When there is
+// nothing to write (an empty icon, equal Sizes) no file is created or changed; the result then
+// says that nothing was saved.
 WriteResult WriteIconsToFile(std::span<const Icon> icons, const std::string& path);
 
 // Reads the image whose width is closest to icon.size() (32 if 0; the earlier on a tie). On
