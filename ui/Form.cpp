@@ -8,11 +8,14 @@
 #include <QIcon>
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QPointer>
 #include <QShortcut>
+#include <QTimer>
 #include <QUrl>
 #include <QWidget>
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -66,6 +69,10 @@ public:
         return it == shortcuts.end() ? nullptr : &*it;
     }
 
+    // The shortcut a key press asks for: by the key Qt names, or by the Latin meaning of a
+    // key that gives a letter outside ASCII.
+    const Shortcut* match(const QKeyEvent* key) const;
+
 protected:
     // A dropped file is read, never moved: the drop answers "copy" whatever was proposed.
     void dragEnterEvent(QDragEnterEvent* event) override { takeCopy(event); }
@@ -114,29 +121,72 @@ bool isNonLatinLetter(int key) {
     return key >= 0x80 && key < Qt::Key_Escape;
 }
 
+const FormWidget::Shortcut* FormWidget::match(const QKeyEvent* key) const {
+    if (const Shortcut* s = find(QKeySequence(key->keyCombination())))
+        return s;
+    if (!isNonLatinLetter(key->key()) || !(key->modifiers() & Qt::ControlModifier))
+        return nullptr;
+    const int latin = latinKeyOf(key);
+    return latin ? find(QKeySequence(key->modifiers() | latin)) : nullptr;
+}
+
+// Keys typed while a dialog closes can reach it after it has gone: the server sent them to the
+// dialog, which had the focus when they were typed. They were meant for the form the focus goes
+// back to, and go there once the dialog's own work is done: a shortcut runs, any other key
+// goes to the form's focus.
+bool forwardStrayKey(QWidget* receiver, QKeyEvent* key) {
+    QWidget* window = receiver->window();
+    if (window->isVisible() || dynamic_cast<FormWidget*>(window) || !window->parentWidget())
+        return false;
+    auto* form = dynamic_cast<FormWidget*>(window->parentWidget()->window());
+    if (!form || !form->isVisible())
+        return false;
+    if (key->type() == QEvent::KeyPress) {
+        if (const FormWidget::Shortcut* s = form->match(key)) {
+            if (!key->isAutoRepeat())
+                QTimer::singleShot(0, form, s->action);
+            return true;
+        }
+    }
+    QPointer<QWidget> target = form->focusWidget() ? form->focusWidget() : form;
+    std::shared_ptr<QEvent> copy(key->clone());
+    QTimer::singleShot(0, form, [target, copy] {
+        if (target)
+            QCoreApplication::sendEvent(target, copy.get());
+    });
+    return true;
+}
+
 // Declines a control's claim on a key sequence its form has a shortcut for, so the shortcut
-// runs wherever the focus is in the form; and runs a shortcut typed under a layout that has
-// no Latin letters, which Qt's own matching never finds.
+// runs wherever the focus is in the form; runs a shortcut typed under a layout that has no
+// Latin letters, which Qt's own matching never finds; and sends on keys that reached a
+// dialog already closed.
 class ShortcutKeeper final : public QObject {
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() != QEvent::ShortcutOverride && event->type() != QEvent::KeyPress)
+        const QEvent::Type type = event->type();
+        if (type != QEvent::ShortcutOverride && type != QEvent::KeyPress &&
+            type != QEvent::KeyRelease)
             return false;
         auto* w = qobject_cast<QWidget*>(watched);
-        auto* form = w ? dynamic_cast<FormWidget*>(w->window()) : nullptr;
-        if (!form)
+        if (!w)
             return false;
         auto* key = static_cast<QKeyEvent*>(event);
-        if (event->type() == QEvent::ShortcutOverride) {
+        if (type != QEvent::ShortcutOverride && event->spontaneous() && forwardStrayKey(w, key))
+            return true;
+        auto* form = dynamic_cast<FormWidget*>(w->window());
+        if (!form || type == QEvent::KeyRelease)
+            return false;
+        if (type == QEvent::ShortcutOverride) {
             if (!form->find(QKeySequence(key->keyCombination())))
                 return false;
             event->ignore();
             return true;
         }
-        if (!isNonLatinLetter(key->key()) || !(key->modifiers() & Qt::ControlModifier))
-            return false;
-        const int latin = latinKeyOf(key);
-        const auto* shortcut = latin ? form->find(QKeySequence(key->modifiers() | latin)) : nullptr;
+        // A shortcut key that gets here was not taken by Qt's own matching: a key with no Latin
+        // letter, or one that reached the form while Qt did not count it active (when the
+        // focus came back from a dialog by way of the window manager).
+        const FormWidget::Shortcut* shortcut = form->match(key);
         if (!shortcut)
             return false;
         if (!key->isAutoRepeat())
@@ -257,6 +307,14 @@ Form* Form::activeForm() {
     QWidget* active = QApplication::activeWindow();
     for (Form* f : allForms())
         if (f->widget() == active)
+            return f;
+    return nullptr;
+}
+
+Form* Form::holding(const Control& control) {
+    QWidget* window = control.widget() ? control.widget()->window() : nullptr;
+    for (Form* f : allForms())
+        if (f->widget() == window)
             return f;
     return nullptr;
 }
