@@ -23,6 +23,7 @@
 #include <xcb/xcb.h>
 #endif
 
+#include "ui/Application.h"
 #include "ui/internal/Icons.h"
 
 namespace ui {
@@ -295,6 +296,9 @@ void Form::hide() {
 }
 
 void Form::activate() {
+    // A dialog that ends as the program ends must not show its owner again.
+    if (Application::quitting())
+        return;
     widget()->show();
     if (owner_)
         markOwned(widget(), owner_->widget());
