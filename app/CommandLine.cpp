@@ -1,5 +1,7 @@
 #include "app/CommandLine.h"
 
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <system_error>
 
@@ -63,7 +65,15 @@ bool isFileToOpen(const std::string& argument) {
     if (argument.empty() || argument == kInfoArgument)
         return false;
     std::error_code error;
-    return std::filesystem::is_regular_file(argument, error);
+    if (std::filesystem::is_regular_file(argument, error))
+        return true;
+    // Qt's options and the Windows form of switches.
+    if (argument.front() == '-')
+        return false;
+    const bool switchLike = argument.front() == '/' && argument.size() > 1 &&
+                            std::all_of(argument.begin() + 1, argument.end(),
+                                        [](unsigned char c) { return std::isalnum(c) != 0; });
+    return !switchLike;
 }
 
 }  // namespace app

@@ -18,8 +18,10 @@ std::string firstArgument(const std::vector<std::string>& arguments);
 // The argument that shows the information box instead of starting the editor.
 inline constexpr const char* kInfoArgument = "/ih";
 
-// Whether the first argument is a file to open in the editor: any argument but "/ih" that names
-// an existing regular file ("vepron FILE", as a file manager's "Open with" runs it).
+// Whether the first argument names a file to open in the editor ("vepron FILE", as a file
+// manager's "Open with" runs it): an existing regular file, or any other name that does not
+// look like a switch ("-reverse", "/IH"), so that a name of no file, a folder or a FIFO is
+// told about. "/ih" never is one.
 bool isFileToOpen(const std::string& argument);
 
 }  // namespace app

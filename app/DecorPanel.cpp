@@ -9,6 +9,8 @@ DecorPanel::DecorPanel(ui::Control& host) : panel_(host), paintBox_(panel_) {
     panel_.setBevel(true);
     panel_.useControlFont();
     panel_.setCaption("Label");
+    // It shows nothing a user needs; a screen reader is not told of it.
+    panel_.hideFromAccessibility();
 
     paintBox_.setBounds(1, 1, 373, 303);
     paintBox_.setBackground(gfx::kWhite);

@@ -28,6 +28,15 @@ MainWindow::MainWindow() : form_(), decor_(form_), editor_(form_), button_(form_
     button_.clicked.connect(editor_.openIn);
 
     form_.fitClientToControls();
+
+    // A file dropped on the launcher does what naming it on the command line does.
+    form_.acceptFileDrops();
+    form_.fileDropped.connect([this](core::Value& path) { openWith(path.toText()); });
+}
+
+void MainWindow::openWith(const std::string& path) {
+    button_.click();
+    editor_.loadFile(path);
 }
 
 MainWindow::~MainWindow() {
@@ -63,12 +72,8 @@ int runProgram(int argc, char** argv) {
     auto window = std::make_unique<MainWindow>();
     window->start();
     if (isFileToOpen(first)) {
-        // Once the launcher is up: the editor opens as its button opens it, then the file is
-        // loaded as "Загрузка" loads a chosen one.
-        ui::Application::whenRunning(window->form(), [&window, first] {
-            window->editorButton().click();
-            window->editorWindow().loadFile(first);
-        });
+        // Once the launcher is up.
+        ui::Application::whenRunning(window->form(), [&window, first] { window->openWith(first); });
     }
     application.run();
     window.reset();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "app/DecorPanel.h"
 #include "editor/EditorWindow.h"
@@ -21,6 +22,8 @@ public:
     // Switches event delivery on and runs each form's start step: the main window becomes
     // visible, the editor window stays hidden.
     void start();
+    // Opens the editor as its button does, then loads the file as "Загрузка" loads a chosen one.
+    void openWith(const std::string& path);
 
     ui::Form& form() { return form_; }
     DecorPanel& decorPanel() { return decor_; }

@@ -141,17 +141,18 @@ bool hostileTable(const char* self, const fs::path& dir) {
     double worstTime = 0, worstMib = 0;
     for (const hostile::File& f : hostile::files()) {
         const fs::path path = dir / f.name;
-        std::ofstream(path, std::ios::binary)
-            .write(reinterpret_cast<const char*>(f.bytes.data()),
-                   static_cast<std::streamsize>(f.bytes.size()));
+        if (!hostile::write(f, path.string()))
+            std::exit(1);
         const Measure m = inChild(self, path.string());
         fs::remove(path);
         const bool ok = m.outcome > 0 && m.seconds < 0.5 && m.mib < 64;
         met = met && ok;
         worstTime = std::max(worstTime, m.seconds);
         worstMib = std::max(worstMib, m.mib);
-        std::printf("| %s | %zu | %s | %.1f ms | %.1f MiB |%s\n", f.name.c_str(), f.bytes.size(),
-                    outcomeName(m.outcome), m.seconds * 1e3, m.mib, ok ? "" : " ABOVE GOAL");
+        std::printf(
+            "| %s | %llu | %s | %.1f ms | %.1f MiB |%s\n", f.name.c_str(),
+            static_cast<unsigned long long>(std::max<std::uint64_t>(f.bytes.size(), f.length)),
+            outcomeName(m.outcome), m.seconds * 1e3, m.mib, ok ? "" : " ABOVE GOAL");
     }
     std::printf("\nslowest %.1f ms, largest %.1f MiB: %s\n", worstTime * 1e3, worstMib,
                 met ? "every file within the goal" : "SOME FILES ABOVE THE GOAL");

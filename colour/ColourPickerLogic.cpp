@@ -67,4 +67,8 @@ void ColourPickerLogic::pressBlackSwatch(core::Value& v) {
     blackSwatch_.press(v);
 }
 
+void ColourPickerLogic::pickColour(core::Value& colour) {
+    splitter_.split(colour);
+}
+
 }  // namespace colour

@@ -34,6 +34,9 @@ public:
     void moveBar(core::Value& position);
     void pressWhiteSwatch(core::Value& v);
     void pressBlackSwatch(core::Value& v);
+    // A colour the user chose outside the picker (the exact-colour dialog): stored, and the bars
+    // moved to it, as for a swatch, so that a later bar touch starts from it.
+    void pickColour(core::Value& colour);
     core::DataLink redPosition;
     core::DataLink greenPosition;
     core::DataLink bluePosition;

@@ -1,7 +1,9 @@
 #include "editor/EditorWindow.h"
 
 #include "canvas/DirectCells.h"
+#include "colour/ColourText.h"
 #include "editor/Glyphs.h"
+#include "editor/LoadReasons.h"
 
 namespace editor {
 
@@ -107,6 +109,20 @@ void EditorWindow::buildControls() {
     canvas_.setGridSteps([this] {
         return std::pair{cellSize_.cellWidth().toInteger(), cellSize_.cellHeight().toInteger()};
     });
+    // The keyboard's cells are the picture's pixels at the cell size of the last resolution set.
+    canvas_.setCellCursor([this] {
+        // The picture is always its paint box's size; asking the box leaves a picture not made
+        // yet unmade.
+        const ui::PaintBox& picture = picturePanel_.paintBox();
+        return ui::PaintBox::Cells{picture.width(), picture.height(),
+                                   cellSize_.cellWidth().toInteger(),
+                                   cellSize_.cellHeight().toInteger()};
+    });
+    canvas_.cursorChanged = [this](int column, int row, gfx::Color colour) {
+        canvas_.setAccessibleDescription("Клетка (" + std::to_string(column) + " " +
+                                         std::to_string(row) + "), цвет " +
+                                         colour::colourText(colour));
+    };
 
     placeField(yField_, 190);
     placeField(xField_, 160);
@@ -125,12 +141,15 @@ void EditorWindow::buildControls() {
     toolImage_.setBounds(665, 160, 42, 37);
     toolImage_.setBackground(gfx::kWhite);
     toolImage_.loadPicture(loadGlyph("BITMAP1"));
+    toolImage_.takeKeyPresses();
 
     placeButton(undoButton_, 655, 465, 60, 20, "Undo", gfx::systemColor(gfx::SysColor::Window),
                 true);
     undoButton_.setStoredValue(core::Value::integer(0));
 
     describeControls();
+    // The canvas comes after the picture's fields, before the buttons.
+    canvas_.placeInTabChainAfter(xField_);
     // Set after the controls' own fonts, which it then leaves alone: set first, it would lay out
     // every text control in its bold face, loading that face at start for nothing.
     form_.setFont(ui::kControlFontFamily, 12, true);
@@ -149,7 +168,8 @@ void EditorWindow::describeControls() {
         c.setToolTip(tip);
     };
     describe(canvas_, "Холст",
-             "Холст: рисуйте, держа кнопку мыши; файл, брошенный на окно, загружается");
+             "Холст: рисуйте, держа кнопку мыши, или стрелками и пробелом; файл, брошенный на "
+             "окно, загружается");
     // Over the grid a tip would hide the drawing, and the status line already names the cell.
     canvas_.setToolTipShownWhere([this](int, int) {
         return cellSize_.cellWidth().toInteger() <= 0 || cellSize_.cellHeight().toInteger() <= 0;
@@ -167,13 +187,29 @@ void EditorWindow::describeControls() {
     describe(clear_, "Очистить", "Очистить картинку");
     describe(save_, "Запись", "Записать картинку в файл иконки (Ctrl+S)");
     describe(load_, "Загрузка", "Загрузить файл в левый верхний угол картинки (Ctrl+O)");
-    describe(toolImage_, "Инструмент", "Нажмите, чтобы сменить карандаш на линию и обратно");
+    describe(toolImage_, "Инструмент: карандаш",
+             "Нажмите или нажмите пробел, чтобы сменить карандаш на линию и обратно");
     describe(undoButton_, "Undo", "Отменить последний штрих или линию (Ctrl+Z)");
+    canvas_.setAccessibleRole(ui::AccessibleRole::Canvas);
+    picturePanel_.panel().setAccessibleRole(ui::AccessibleRole::Panel);
+    picturePanel_.paintBox().setAccessibleRole(ui::AccessibleRole::Image);
+    toolImage_.setAccessibleRole(ui::AccessibleRole::Button);
+}
+
+void EditorWindow::showToolGlyph(core::Value& glyph) {
+    toolImage_.loadPictureOperation()(glyph);
+    toolImage_.setAccessibleName(tools_.tool().toInteger() == 1 ? "Инструмент: линия"
+                                                                : "Инструмент: карандаш");
 }
 
 void EditorWindow::joinCommands() {
     openSteps_.output(1).connect(core::bind(*this, &EditorWindow::show));
-    openSteps_.output(3).connect(applyResolution_.input());
+    // Each way to a new resolution then brings the status line up to it.
+    auto newResolution = [this](core::Value& v) {
+        applyResolution_.fire(v);
+        followResolution();
+    };
+    openSteps_.output(3).connect(newResolution);
 
     applyResolution_.output(1).connect(picturePanel_.clearPictureIn);
     applyResolution_.output(2).connect(picturePanel_.refreshPictureIn);
@@ -190,12 +226,19 @@ void EditorWindow::joinCommands() {
     canvasReset_.output(2).connect(cellSize_.computeIn);
 
     clearSteps_.output(1).connect([this](core::Value&) { canvas_.clear(); });
-    clearSteps_.output(2).connect(applyResolution_.input());
+    clearSteps_.output(2).connect(newResolution);
 
-    applyButton_.clicked.connect(applyResolution_.input());
+    applyButton_.clicked.connect(newResolution);
     // Return in a field presses "Установить разрешение".
     xField_.returnPressed.connect([this](core::Value&) { applyButton_.click(); });
     yField_.returnPressed.connect([this](core::Value&) { applyButton_.click(); });
+    // A digit past the limit is put back; the status line says why.
+    xField_.pastLimit.connect([this](core::Value& limit) {
+        status_.setText("X: не больше " + limit.toText() + " столбцов");
+    });
+    yField_.pastLimit.connect([this](core::Value& limit) {
+        status_.setText("Y: не больше " + limit.toText() + " строк");
+    });
     clear_.clicked.connect(clearSteps_.input());
     undoButton_.clicked.connect(undo_.undoIn);
     toolImage_.mouseDown.connect(tools_.toggleToolIn);
@@ -244,7 +287,7 @@ void EditorWindow::joinModules() {
             .refreshPicture = picturePanel_.refreshPictureIn,
             .currentColour = colourPicker_.currentColourOut,
             .setColour = colourPicker_.setColourIn,
-            .showToolGlyph = toolImage_.loadPictureOperation(),
+            .showToolGlyph = core::bind(*this, &EditorWindow::showToolGlyph),
             .toggleLamp = lamp_.toggleLampIn,
             .located = statusFormatter_.input(),
         });
@@ -274,18 +317,35 @@ void EditorWindow::joinFiles() {
     fileReader_.loaded.connect(copier_.input());
     copier_.target.connect(picturePanel_.pictureOut);
     copier_.copied.connect(redraw_.redrawIn);
-    // A file dropped on the editor goes where the dialog's choice goes.
     form_.acceptFileDrops();
-    form_.fileDropped.connect(fileReader_.input());
+    form_.fileDropped.connect([this](core::Value& path) { loadFile(path.toText()); });
 }
 
 void EditorWindow::loadFile(const std::string& path) {
+    // The dialog offers only names it found; a name from outside may name nothing readable.
+    if (const auto why = notAFileText(path)) {
+        core::Value message = core::Value::text(*why);
+        showError(message);
+        return;
+    }
     core::Value chosen = core::Value::text(path);
     fileReader_.load(chosen);
 }
 
 void EditorWindow::showError(core::Value& message) {
     ui::showMessage(ui::MessageKind::Error, "Вепрон", message.toText(), &form_);
+}
+
+void EditorWindow::followResolution() {
+    // No cell of the old grid stays in the status line: it shows the cell under the mouse in
+    // the new grid, or nothing when the mouse is elsewhere or there is no grid.
+    status_.setText("");
+    const auto pointer = canvas_.pointer();
+    if (!pointer || xField_.read().toInteger() <= 0 || yField_.read().toInteger() <= 0)
+        return;
+    canvas_.setMouse(pointer->first, pointer->second);
+    core::Value none;
+    locator_.locate(none);
 }
 
 void EditorWindow::show(core::Value&) {

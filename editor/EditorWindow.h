@@ -45,7 +45,8 @@ public:
     void start() {}
 
     void open(core::Value& v) { openSteps_.fire(v); }
-    // Loads the file as "Загрузка" does once its dialog has chosen it.
+    // Loads a file named outside the dialog (the command line, a drop) as "Загрузка" loads a
+    // chosen one; a name of no file, a folder, a FIFO or a device says why in the error box.
     void loadFile(const std::string& path);
     void drawPicture(core::Value& v) { copier_.copy(v); }
     core::Value picture() const { return picturePanel_.picture(); }
@@ -76,10 +77,13 @@ public:
 
 private:
     void show(core::Value& v);
+    void followResolution();
     bool closing();
     void buildControls();
     // Accessible names and Russian tips for every control.
     void describeControls();
+    // The tool's glyph on the tool image, and its name for assistive technology.
+    void showToolGlyph(core::Value& glyph);
     void joinCommands();
     void joinCanvasInput();
     void joinModules();

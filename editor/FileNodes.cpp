@@ -11,7 +11,22 @@ namespace editor {
 namespace {
 
 // Why a file could not be written, as the user would say it.
-std::string plainReason(int error) {
+std::string plainReason(const formats::WriteResult& result) {
+    switch (result.refusal) {
+        case formats::Refusal::None:
+            break;
+        case formats::Refusal::Folder:
+            return "под этим именем уже есть папка";
+        case formats::Refusal::Fifo:
+            return "под этим именем уже есть именованный канал (FIFO), а не файл";
+        case formats::Refusal::Socket:
+            return "под этим именем уже есть сокет, а не файл";
+        case formats::Refusal::Device:
+            return "под этим именем уже есть устройство, а не файл";
+        case formats::Refusal::ReadOnly:
+            return "файл защищён от записи (только для чтения)";
+    }
+    const int error = result.error;
     switch (error) {
         case EACCES:
         case EPERM:
@@ -28,6 +43,8 @@ std::string plainReason(int error) {
             return "диск открыт только для чтения";
         case ENAMETOOLONG:
             return "имя слишком длинное";
+        case ELOOP:
+            return "символические ссылки на этот файл замыкаются в круг";
         case EIO:
             return "диск сообщил об ошибке при записи";
         default:
@@ -64,7 +81,7 @@ void IconMaker::saveIcon(core::Value& incoming) {
     }
     const formats::WriteResult result = formats::WriteIconsToFile({&icon_, 1}, path);
     if (!result.ok)
-        saveFailed.fire(core::Value::text(notWritten(path, plainReason(result.error))));
+        saveFailed.fire(core::Value::text(notWritten(path, plainReason(result))));
 }
 
 void PictureFileReader::load(core::Value& incoming) {

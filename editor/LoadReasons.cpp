@@ -79,4 +79,31 @@ std::optional<std::string> passedOverText(const std::string& path) {
     return notLoaded(path, "файлы «" + ext + "» не читаются; читаются " + kKindsRead);
 }
 
+std::optional<std::string> notAFileText(const std::string& path) {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    const fs::file_status status = fs::status(path, error);
+    switch (status.type()) {
+        case fs::file_type::regular:
+            return std::nullopt;
+        case fs::file_type::not_found:
+            return notLoaded(path, "такого файла нет");
+        case fs::file_type::directory:
+            return notLoaded(path, "это папка, а не файл");
+        case fs::file_type::fifo:
+            return notLoaded(path, "это канал, а не файл");
+        case fs::file_type::block:
+        case fs::file_type::character:
+            return notLoaded(path, "это устройство, а не файл");
+        case fs::file_type::socket:
+            return notLoaded(path, "это сокет, а не файл");
+        case fs::file_type::none:
+            // Not looked up (no permission on the way there, a name too long): the reader
+            // meets the same fault and names it.
+            return std::nullopt;
+        default:
+            return notLoaded(path, "это не обычный файл");
+    }
+}
+
 }  // namespace editor

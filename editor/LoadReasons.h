@@ -16,4 +16,9 @@ std::string refusalText(const std::string& path, const formats::LoadedPicture& f
 // gets none, as before.
 std::optional<std::string> passedOverText(const std::string& path);
 
+// For a name given outside the dialog (the command line, a drop): why nothing is read from it
+// when no file has that name or it names a folder, a FIFO, a device or a socket. None for a
+// regular file, or for a name the system will not look up for us (the reader then says why).
+std::optional<std::string> notAFileText(const std::string& path);
+
 }  // namespace editor

@@ -20,6 +20,14 @@ constexpr std::uint32_t kTableBytes = 256 * 4;
 // so their bound is a ratio to the data plus a floor for small blank pictures.
 constexpr std::uint64_t kRlePixelsPerByte = 256;
 constexpr std::uint64_t kRleFreePixels = 1u << 20;
+// The most compressed data a walk reads: four bytes for each pixel and each row it goes through
+// up to the window's last row - more than any code that moves on spends on them - and a little
+// more for codes that move nothing; never more than a fixed amount. What lies beyond is left
+// unread as if the file ended there, so a walk costs what the picture can show, not what the
+// file holds.
+constexpr std::uint64_t kRleBytesPerPixel = 4;
+constexpr std::uint64_t kRleSlackBytes = 64 * 1024;
+constexpr std::uint64_t kRleMaxBytes = 64ull << 20;
 // Rows of a window whose stored rows are at most this much longer are read together, through
 // a chunk of this size: reading the gap between them costs less than a system call per row.
 constexpr std::uint64_t kRowGap = 8 * 1024;
@@ -327,24 +335,16 @@ ReadError planWindow(Stream& stream, const gfx::InfoHeader& h, const Storage& st
             return ReadError::TooLarge;
     } else if (heldBytes > stream.size() + kUnbackedBytes) {
         return ReadError::TooLarge;
-    } else if (!window.whole() && heldBytes > kWindowBytes) {
-        // A window of a picture the screen can show holds well under this; only bit counts no
-        // picture has could ask for more, from a file large enough to back it.
-        return ReadError::TooLarge;
     }
     return ReadError::None;
 }
 
-ReadError holdWindow(gfx::Dib& picture, Stream& stream, const gfx::InfoHeader& h,
-                     const Storage& storage, Window window, HeldPart& held) {
-    if (const ReadError e = planWindow(stream, h, storage, window, held); e != ReadError::None)
-        return e;
-    // Uncompressed rows are written whole below, the bytes the file does not hold as zeros, so
-    // only run-length pictures, which leave what their codes skip, are cleared first.
-    if (!picture.create(held.header, gfx::Dib::kMaxPixelBytes,
-                        storage.rle ? gfx::Dib::Contents::Zeroed : gfx::Dib::Contents::Undefined))
-        return ReadError::NoMemory;
-    return ReadError::None;
+// A window of a picture the screen can show holds well under kWindowBytes; only bit counts no
+// picture has could ask for more, from a file large enough to back it. Asked once the file is
+// found sound up to its pixels, so that a damaged one is refused for its damage, as it is
+// when read whole.
+bool windowTooLarge(const Storage& storage, Window window, const HeldPart& held) {
+    return !storage.rle && !window.whole() && held.stride * held.rows > kWindowBytes;
 }
 
 // The colour table's length in bytes (or the 12 bytes of masks), from the header and, when the
@@ -404,11 +404,21 @@ ReadError readColourTable(std::uint8_t* table, Stream& stream, std::uint32_t ent
     return ReadError::None;
 }
 
+std::uint64_t runLengthBudget(std::uint64_t width, std::uint64_t rows) {
+    const std::uint64_t perRow = kRleBytesPerPixel * (width + 1);
+    if (rows > kRleMaxBytes / perRow)
+        return kRleMaxBytes;
+    return std::min(kRleMaxBytes, perRow * rows + kRleSlackBytes);
+}
+
 void readRunLength(gfx::Dib& picture, Stream& stream, const gfx::InfoHeader& h,
                    const Storage& storage, const HeldPart& held) {
     std::uint64_t length = stream.remaining();
     if (h.sizeImage != 0 && h.sizeImage < length)
         length = h.sizeImage;
+    // Rows are stored from the first; the walk ends at the window's last.
+    const std::uint64_t rows = held.firstStoredRow + static_cast<std::uint64_t>(held.rows);
+    length = std::min(length, runLengthBudget(static_cast<std::uint64_t>(h.width), rows));
     ChunkedBytes data(stream, length);
     RleWriter out(picture, h.bitCount, held.firstStoredRow, storage.rows);
     decodeRle(out, data, h.bitCount);
@@ -441,12 +451,9 @@ ReadError pixelSpanOf(Stream& stream, std::uint32_t fileSize, const Storage& sto
     return ReadError::None;
 }
 
-ReadError readPixels(gfx::Dib& picture, Stream& stream, std::uint32_t fileSize,
+ReadError readPixels(gfx::Dib& picture, Stream& stream, const PixelSpan& span,
                      const Storage& storage, const HeldPart& held) {
     const std::uint64_t stride = storage.stride;
-    PixelSpan span;
-    if (const ReadError e = pixelSpanOf(stream, fileSize, storage, span); e != ReadError::None)
-        return e;
     const std::uint64_t base = span.base, available = span.available;
     // The held rows are consecutive stored rows: one read when they are whole.
     std::uint8_t* pixels = picture.pixels().data();
@@ -508,12 +515,9 @@ ReadError readTable(const Headers& headers, Stream& stream, std::uint8_t* table)
 // The held rows of an uncompressed 8-bit or 24-bit picture straight into `screen`'s words: a
 // chunk of rows at a time into a buffer the cache holds, converted from there, so the picture
 // is written once and nothing else is. `words` are the colour table's screen words.
-ReadError readPixelsToScreen(gfx::Bitmap& screen, Stream& stream, const Headers& headers,
-                             const HeldPart& held, const std::array<std::uint32_t, 256>& words) {
-    PixelSpan span;
-    if (const ReadError e = pixelSpanOf(stream, headers.file.fileSize, headers.storage, span);
-        e != ReadError::None)
-        return e;
+ReadError readPixelsToScreen(gfx::Bitmap& screen, Stream& stream, const PixelSpan& span,
+                             const Headers& headers, const HeldPart& held,
+                             const std::array<std::uint32_t, 256>& words) {
     const std::uint64_t stride = headers.storage.stride;
     const std::uint64_t from = held.firstStoredRow * stride;
     const bool together = stride - held.stride <= kRowGap;
@@ -558,18 +562,31 @@ ReadResult ReadBmpFromStream(gfx::Dib& picture, Stream& stream, Window window) {
     const HeaderInfo& info = headers.info;
     const Storage& storage = headers.storage;
     HeldPart held;
-    if (const ReadError e = holdWindow(picture, stream, info.h, storage, window, held);
-        e != ReadError::None)
+    if (const ReadError e = planWindow(stream, info.h, storage, window, held); e != ReadError::None)
         return fail(e);
-    if (const ReadError e = readTable(headers, stream, picture.tableBytes()); e != ReadError::None)
+    std::array<std::uint8_t, kTableBytes> table{};
+    if (const ReadError e = readTable(headers, stream, table.data()); e != ReadError::None)
         return fail(e);
+    PixelSpan span;
+    if (!storage.rle) {
+        if (const ReadError e = pixelSpanOf(stream, headers.file.fileSize, storage, span);
+            e != ReadError::None)
+            return fail(e);
+    }
+    if (windowTooLarge(storage, window, held))
+        return fail(ReadError::TooLarge);
+    // Uncompressed rows are written whole below, the bytes the file does not hold as zeros, so
+    // only run-length pictures, which leave what their codes skip, are cleared first.
+    if (!picture.create(held.header, gfx::Dib::kMaxPixelBytes,
+                        storage.rle ? gfx::Dib::Contents::Zeroed : gfx::Dib::Contents::Undefined))
+        return fail(ReadError::NoMemory);
+    std::memcpy(picture.tableBytes(), table.data(), table.size());
 
     if (storage.rle) {
         readRunLength(picture, stream, info.h, storage, held);
         return {};
     }
-    if (const ReadError e = readPixels(picture, stream, headers.file.fileSize, storage, held);
-        e != ReadError::None)
+    if (const ReadError e = readPixels(picture, stream, span, storage, held); e != ReadError::None)
         return fail(e);
     return {};
 }
@@ -598,10 +615,6 @@ Decoded<gfx::Bitmap> ReadBmpToScreen(Stream& stream, Window window) {
     HeldPart held;
     if (const ReadError e = planWindow(stream, h, storage, window, held); e != ReadError::None)
         return fail(e);
-    // Refused where the picture could not be made either, as its reader would at this point.
-    gfx::Bitmap screen = gfx::Bitmap::unfilled(held.header.width, held.rows);
-    if (screen.empty())
-        return fail(ReadError::NoMemory);
     std::array<std::uint32_t, 256> table{};
     if (const ReadError e =
             readTable(headers, stream, reinterpret_cast<std::uint8_t*>(table.data()));
@@ -609,7 +622,17 @@ Decoded<gfx::Bitmap> ReadBmpToScreen(Stream& stream, Window window) {
         return fail(e);
     for (std::uint32_t& entry : table)
         entry &= 0xFFFFFFu;
-    if (const ReadError e = readPixelsToScreen(screen, stream, headers, held, table);
+    PixelSpan span;
+    if (const ReadError e = pixelSpanOf(stream, headers.file.fileSize, storage, span);
+        e != ReadError::None)
+        return fail(e);
+    if (windowTooLarge(storage, window, held))
+        return fail(ReadError::TooLarge);
+    // Refused where the picture could not be made either, as its reader would at this point.
+    gfx::Bitmap screen = gfx::Bitmap::unfilled(held.header.width, held.rows);
+    if (screen.empty())
+        return fail(ReadError::NoMemory);
+    if (const ReadError e = readPixelsToScreen(screen, stream, span, headers, held, table);
         e != ReadError::None)
         return fail(e);
     return screen;

@@ -17,7 +17,9 @@ namespace formats {
 //
 // Only the window's top-left part is held (its header gives that part's size, in the file's row
 // order) and only the bytes it needs are read: the rows it does not show are skipped, and a
-// compressed picture is walked through but written only inside the window.
+// compressed picture is walked through but written only inside the window, and its walk ends at
+// the window's last row. The walk reads at most four bytes for each pixel and row up to there,
+// 64 KiB more and 64 MiB in all: data past that is taken as missing, as in a file cut short.
 ReadResult ReadBmpFromStream(gfx::Dib& picture, Stream& stream, Window window = {});
 
 // The same from a file; a file that cannot be opened reads as an empty stream.

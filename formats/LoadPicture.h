@@ -36,9 +36,11 @@ using LoadLimit = Window;
 // Reads a ".bmp", ".ico" (the image closest to 32 pixels, transparent pixels white), ".pcx",
 // ".jpg", ".jpeg" or ".png" (alpha over white) file into a screen-format picture, choosing the
 // reader by the extension.
-// Only the top-left part within `limit` is decoded and turned into the screen picture. A name
+// Only the top-left part within `limit` is decoded and turned into the screen picture; a file
+// read into a limit of no columns or rows is Loaded with an empty picture. A name
 // that is not a regular file (missing, a folder, a FIFO, a device, a socket) is Ignored, and
-// opening it never blocks.
+// opening it never blocks; a file that is there but cannot be opened (no permission) is
+// Refused as CannotOpen.
 LoadedPicture LoadPictureFile(const std::string& path, LoadLimit limit = {});
 
 }  // namespace formats

@@ -4,6 +4,7 @@
 
 #include "formats/Pcx.h"
 #include "formats/Stream.h"
+#include "fuzz/LoadPath.h"
 #include "fuzz/Window.h"
 
 namespace {
@@ -46,11 +47,29 @@ void checkBlockSteps(const std::uint8_t* data, std::size_t size, const gfx::Dib*
     }
 }
 
+// The file loaded as the editor loads it, against the whole decode of pictures small enough
+// to decode whole here.
+void checkLoadPath(const std::string& path, const std::uint8_t* data, std::size_t size) {
+    fuzz::Whole whole;
+    const bool sized = size >= 12;
+    const int width = sized ? ((data[8] | data[9] << 8) - (data[4] | data[5] << 8)) + 1 : 0;
+    const int height = sized ? ((data[10] | data[11] << 8) - (data[6] | data[7] << 8)) + 1 : 0;
+    if (!sized || width <= 0 || height <= 0 || fuzz::small(width, height)) {
+        formats::PcxDecoder decoder;
+        formats::MemoryStream stream(data, size);
+        const formats::ReadResult r = decoder.readFromStream(stream);
+        whole = !r ? fuzz::Whole::refused(r) : fuzz::Whole::loaded(decoder.picture()->toBitmap());
+    }
+    fuzz::checkLoadPath(path, whole, true, data, size);
+}
+
 }  // namespace
 
 // The load path's reads, with the editor's window and a small one, each against the full
 // read of pictures small enough to read whole.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static fuzz::InputFile file(".pcx");
+    checkLoadPath(file.hold(data, size), data, size);
     formats::PcxDecoder editor;
     const gfx::Dib* shown = read(data, size, fuzz::kEditorWindow, editor);
     checkScreen(data, size, fuzz::kEditorWindow, shown);

@@ -4,6 +4,7 @@
 
 #include "formats/Png.h"
 #include "formats/Stream.h"
+#include "fuzz/LoadPath.h"
 #include "fuzz/Window.h"
 
 namespace {
@@ -27,11 +28,30 @@ void check(const gfx::Bitmap& part, const gfx::Bitmap& whole) {
             __builtin_trap();
 }
 
+// The file loaded as the editor loads it, against the whole decode of pictures small enough
+// to decode whole here (the size is the file's own, read from its header).
+void checkLoadPath(const std::string& path, const std::uint8_t* data, std::size_t size) {
+    const auto be32 = [&](std::size_t at) {
+        return static_cast<std::uint32_t>(data[at]) << 24 | data[at + 1] << 16 | data[at + 2] << 8 |
+               data[at + 3];
+    };
+    const bool sized = size >= 24;
+    const std::uint32_t width = sized ? be32(16) : 0, height = sized ? be32(20) : 0;
+    fuzz::Whole whole;
+    if (!sized || width == 0 || height == 0 || fuzz::small(width, height)) {
+        const formats::PngPicture p = read(data, size, {});
+        whole = !p.result ? fuzz::Whole::refused(p.result) : fuzz::Whole::loaded(p.picture);
+    }
+    fuzz::checkLoadPath(path, whole, true, data, size);
+}
+
 }  // namespace
 
 // The load path's read with the editor's window and a small one, against the whole read of
 // pictures small enough to read whole.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static fuzz::InputFile file(".png");
+    checkLoadPath(file.hold(data, size), data, size);
     const formats::PngPicture shown = read(data, size, fuzz::kEditorWindow);
     if (!shown.result.ok() || !fuzz::small(shown.fileWidth, shown.fileHeight))
         return 0;

@@ -27,7 +27,8 @@ constexpr std::int64_t kMaxFullPixels = 1 << 18;
 constexpr std::uint64_t kMaxFullBytes = 4u << 20;
 
 inline bool small(std::int64_t width, std::int64_t height) {
-    return width > 0 && height > 0 && width * height <= kMaxFullPixels;
+    return width > 0 && height > 0 && width <= kMaxFullPixels && height <= kMaxFullPixels &&
+           width * height <= kMaxFullPixels;
 }
 
 // A windowed read must hold no more than the window, and every pixel it holds must be the full

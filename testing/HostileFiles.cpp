@@ -201,6 +201,20 @@ Bytes icon(int entries) {
 
 }  // namespace
 
+bool write(const File& file, const std::string& path) {
+    std::FILE* out = std::fopen(path.c_str(), "wb");
+    if (!out)
+        return false;
+    bool ok = std::fwrite(file.bytes.data(), 1, file.bytes.size(), out) == file.bytes.size();
+    if (file.length > file.bytes.size()) {
+        // Seeking past the end leaves a hole, which reads as zeros.
+        const std::uint64_t at = file.length - file.tail.size();
+        ok = ok && at >= file.bytes.size() && fseeko(out, static_cast<off_t>(at), SEEK_SET) == 0 &&
+             std::fwrite(file.tail.data(), 1, file.tail.size(), out) == file.tail.size();
+    }
+    return std::fclose(out) == 0 && ok;
+}
+
 const char* describe(Expect expect) {
     switch (expect) {
         case Expect::Loaded:
@@ -240,6 +254,15 @@ std::vector<File> files() {
         for (int i = 0; i < 1 << 19; ++i)
             e.insert(e.end(), {0, 0});
         add("bmp-rle8-end-of-line-bomb.bmp", e, Expect::Loaded);
+        // 805 MB of end-of-line codes, one a row up to the top of a picture a pixel wide, whose
+        // top rows are the window's: every code walked is a row gone through.
+        constexpr std::uint64_t kCodeBytes = 805u << 20;
+        File tall{"bmp-rle8-805mb-of-end-of-line.bmp",
+                  bmpHeaders(1, static_cast<std::int32_t>(kCodeBytes / 2 + 1), 8, 1, 0),
+                  Expect::Loaded};
+        tall.tail = {1, 200, 0, 1};  // a pixel in the top row, and the end of the picture
+        tall.length = tall.bytes.size() + kCodeBytes + tall.tail.size();
+        out.push_back(std::move(tall));
     }
     {
         const Bytes whole = bmpPicture(300, 200);

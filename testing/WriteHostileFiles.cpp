@@ -1,6 +1,6 @@
 // Writes every hostile file into the folder given, for fuzz seeds and by-hand runs.
 #include <cstdio>
-#include <fstream>
+#include <string>
 
 #include "testing/HostileFiles.h"
 
@@ -10,10 +10,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     for (const hostile::File& f : hostile::files()) {
-        std::ofstream out(std::string(argv[1]) + "/" + f.name, std::ios::binary);
-        out.write(reinterpret_cast<const char*>(f.bytes.data()),
-                  static_cast<std::streamsize>(f.bytes.size()));
-        if (!out) {
+        if (!hostile::write(f, std::string(argv[1]) + "/" + f.name)) {
             std::fprintf(stderr, "cannot write %s\n", f.name.c_str());
             return 1;
         }

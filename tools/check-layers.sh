@@ -1,5 +1,5 @@
 #!/bin/sh
-# Checks the include rules of the layer table in DESIGN.md over the whole tree: a file includes
+# Checks the include rules of the layer table in docs/ARCHITECTURE.md over the whole tree: a file includes
 # headers of its own folder and of the layers its layer may use, never one above it; no header
 # climbs out of its folder with ".."; no Qt header below ui/, and ui/internal/ (the headers
 # that show Qt types) only inside ui/. Prints every breach and fails if
@@ -120,7 +120,7 @@ for file in $files; do
 done
 
 if [ "$failed" -ne 0 ]; then
-    echo "check-layers: includes break the layer table in DESIGN.md" >&2
+    echo "check-layers: includes break the layer table in docs/ARCHITECTURE.md" >&2
     exit 1
 fi
 echo "check-layers: every include follows the layer table"

@@ -1,11 +1,14 @@
 #include "ui/Application.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFont>
 #include <QGuiApplication>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QPalette>
+#include <QSettings>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QTranslator>
 #include <QWidget>
@@ -15,6 +18,7 @@
 #include "gfx/Color.h"
 #include "ui/Control.h"
 #include "ui/internal/Font.h"
+#include "ui/internal/MessageBoxes.h"
 #include "ui/internal/QtBridge.h"
 
 namespace ui {
@@ -51,9 +55,22 @@ bool contrastsWithWhite(const QColor& c) {
     return 1.05 / (luminance(c) + 0.05) >= 3.0;
 }
 
+// The program keeps no settings: Qt's own settings files, which its file and colour dialogs
+// read and write, are sent to `folder` for both scopes.
+void keepSettingsIn(const QString& folder) {
+    for (const auto format : {QSettings::NativeFormat, QSettings::IniFormat})
+        for (const auto scope : {QSettings::UserScope, QSettings::SystemScope})
+            QSettings::setPath(format, scope, folder);
+}
+
 }  // namespace
 
-Application::Application(int& argc, char** argv) {
+Application::Application(int& argc, char** argv)
+    : settingsDir_(
+          std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/vepron-XXXXXX"))) {
+    // Without a temporary folder, a path below a file: nothing can be made there.
+    keepSettingsIn(settingsDir_->isValid() ? settingsDir_->path()
+                                           : QStringLiteral("/dev/null/vepron"));
     if (!QApplication::instance())
         app_ = std::make_unique<QApplication>(argc, argv);
     // Closing the main window ends the loop explicitly; hidden forms must not end it.
@@ -70,6 +87,7 @@ Application::Application(int& argc, char** argv) {
     QApplication::setFont(controlFont(kControlFontFamily, kControlFontPoints));
     speakRussian();
     refreshSystemColours();
+    readyAllMessageBoxes();
 }
 
 Application::~Application() = default;

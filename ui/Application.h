@@ -5,6 +5,7 @@
 #include <string>
 
 class QApplication;
+class QTemporaryDir;
 
 namespace ui {
 class Control;
@@ -39,6 +40,10 @@ public:
     static void processEvents();
 
 private:
+    // Where Qt keeps what its dialogs remember (visited folders, custom colours) while the
+    // program runs; removed with the Application, so nothing outlives the program. Made
+    // before the application object and gone after it.
+    std::unique_ptr<QTemporaryDir> settingsDir_;
     // Empty when another Application already made the process's application object.
     std::unique_ptr<QApplication> app_;
 };

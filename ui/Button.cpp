@@ -1,15 +1,19 @@
 #include "ui/Button.h"
 
 #include <QKeyEvent>
+#include <QPainter>
 #include <QPushButton>
+
+#include "ui/internal/Focus.h"
 
 namespace ui {
 
 namespace {
 
-// Qt's buttons outside dialogs take only Space; Return and Enter press a focused button too,
-// as on the classic desktop. A held key presses it once.
-class PushButton final : public QPushButton {
+// The platform's style draws no focus on a flat button; ours does, in the colour that contrasts
+// with the button's face. Qt's buttons outside dialogs take only Space; Return and Enter press a
+// focused button too, as on the classic desktop. A held key presses it once.
+class ButtonWidget final : public QPushButton {
 public:
     using QPushButton::QPushButton;
 
@@ -24,11 +28,18 @@ protected:
         }
         QPushButton::keyPressEvent(event);
     }
+    void paintEvent(QPaintEvent* event) override {
+        QPushButton::paintEvent(event);
+        if (!isFlat() || !hasFocus())
+            return;
+        QPainter p(this);
+        drawFocusRing(p, rect(), palette().color(QPalette::Button), 2);
+    }
 };
 
 }  // namespace
 
-Button::Button(Control& parent) : Control(new PushButton(hostOf(parent))) {
+Button::Button(Control& parent) : Control(new ButtonWidget(hostOf(parent))) {
     auto* button = widgetAs<QPushButton>();
     button->setAutoDefault(false);
     button->setDefault(false);

@@ -1,5 +1,6 @@
 #include "ui/Control.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QFont>
 #include <QGuiApplication>
@@ -7,7 +8,9 @@
 #include <QPointer>
 #include <QScreen>
 #include <QWidget>
+#include <unordered_map>
 
+#include "ui/internal/Accessible.h"
 #include "ui/internal/Font.h"
 #include "ui/internal/QtBridge.h"
 #include "ui/internal/Tips.h"
@@ -16,7 +19,27 @@ namespace ui {
 
 struct Control::Holder {
     QPointer<QWidget> widget;
+    AccessibleRole role = AccessibleRole::Default;
+    std::optional<bool> checked;
+    std::function<void()> press;
+    std::function<std::string()> description;
+    bool descriptionChangePending = false;
+    bool hidden = false;
 };
+
+namespace {
+
+std::unordered_map<const QWidget*, Control*>& controls() {
+    static std::unordered_map<const QWidget*, Control*> map;
+    return map;
+}
+
+}  // namespace
+
+Control* controlOf(const QWidget* widget) {
+    const auto it = controls().find(widget);
+    return it == controls().end() ? nullptr : it->second;
+}
 
 int fontPixelHeight(int points, int dpi) {
     return (points * dpi + 36) / 72;
@@ -28,7 +51,14 @@ int screenDpi() {
     return 96;
 }
 
-Control::Control(QWidget* widget) : holder_(new Holder{widget}) {}
+Control::Control(QWidget* widget) : holder_(new Holder) {
+    holder_->widget = widget;
+    installAccessibleFactory();
+    controls()[widget] = this;
+    // A widget that goes with its parent before its control leaves no entry behind for a new
+    // widget at the same address.
+    QObject::connect(widget, &QObject::destroyed, [widget] { controls().erase(widget); });
+}
 
 Control::~Control() {
     // The widget may already be gone with a parent that was destroyed first.
@@ -78,6 +108,69 @@ std::string Control::toolTip() const {
 }
 void Control::setToolTipShownWhere(std::function<bool(int x, int y)> shown) {
     setTipShownWhere(widget(), std::move(shown));
+}
+
+void Control::setAccessibleRole(AccessibleRole role) {
+    holder_->role = role;
+}
+AccessibleRole Control::accessibleRole() const {
+    return holder_->role;
+}
+void Control::setAccessibleDescription(const std::string& text) {
+    // Qt announces the change itself, and only a real one.
+    widget()->setAccessibleDescription(QString::fromStdString(text));
+}
+std::string Control::accessibleDescription() const {
+    if (holder_->description)
+        return holder_->description();
+    return widget()->accessibleDescription().toStdString();
+}
+void Control::setAccessibleDescriptionSource(std::function<std::string()> source) {
+    holder_->description = std::move(source);
+}
+void Control::describedChange() {
+    if (holder_->descriptionChangePending || !QAccessible::isActive())
+        return;
+    holder_->descriptionChangePending = true;
+    QMetaObject::invokeMethod(
+        widget(),
+        [this] {
+            holder_->descriptionChangePending = false;
+            QAccessibleEvent event(widget(), QAccessible::DescriptionChanged);
+            QAccessible::updateAccessibility(&event);
+        },
+        Qt::QueuedConnection);
+}
+void Control::setAccessibleChecked(bool checked) {
+    if (holder_->checked == checked)
+        return;
+    holder_->checked = checked;
+    QAccessible::State changed;
+    changed.checked = true;
+    QAccessibleStateChangeEvent event(widget(), changed);
+    QAccessible::updateAccessibility(&event);
+}
+std::optional<bool> Control::accessibleChecked() const {
+    return holder_->checked;
+}
+void Control::setAccessiblePress(std::function<void()> press) {
+    holder_->press = std::move(press);
+}
+bool Control::hasAccessiblePress() const {
+    return static_cast<bool>(holder_->press);
+}
+void Control::accessiblePress() {
+    if (holder_->press)
+        holder_->press();
+}
+void Control::hideFromAccessibility() {
+    holder_->hidden = true;
+}
+bool Control::hiddenFromAccessibility() const {
+    return holder_->hidden;
+}
+void Control::placeInTabChainAfter(Control& previous) {
+    QWidget::setTabOrder(previous.widget(), widget());
 }
 
 void Control::setFont(const std::string& family, int points, bool bold) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "gfx/Color.h"
@@ -18,6 +19,10 @@ int screenDpi();
 // The font every control uses unless told otherwise.
 inline constexpr const char* kControlFontFamily = "MS Sans Serif";
 inline constexpr int kControlFontPoints = 8;
+
+// What a control is to assistive technology. Default leaves it to Qt (a plain control is then a
+// filler).
+enum class AccessibleRole { Default, Frame, Panel, Button, Image, Label, Canvas };
 
 // Base of every control: owns its widget and offers the settings the forms set, without showing
 // Qt to the modules that create controls.
@@ -47,6 +52,29 @@ public:
     std::string toolTip() const;
     // Where over the control (x, y in the control) its tip may show; everywhere by default.
     void setToolTipShownWhere(std::function<bool(int x, int y)> shown);
+    // What assistive technology is told beyond the name: the role, a description that follows
+    // what the control shows, a checked state, and a Press action that runs what a press of
+    // the control runs. A changed name, description or state is announced at once.
+    void setAccessibleRole(AccessibleRole role);
+    AccessibleRole accessibleRole() const;
+    void setAccessibleDescription(const std::string& text);
+    std::string accessibleDescription() const;
+    // For a description that may change far more often than anyone reads it (the preview during
+    // a redraw): made by `source` when asked for, and its change announced once per turn of
+    // the event loop however often describedChange() is called before.
+    void setAccessibleDescriptionSource(std::function<std::string()> source);
+    void describedChange();
+    void setAccessibleChecked(bool checked);
+    std::optional<bool> accessibleChecked() const;
+    void setAccessiblePress(std::function<void()> press);
+    bool hasAccessiblePress() const;
+    void accessiblePress();
+    // Decoration: left out of the accessibility tree with everything inside it.
+    void hideFromAccessibility();
+    bool hiddenFromAccessibility() const;
+    // Moves the control in its form's Tab chain to just after `previous`; the rest of the chain
+    // keeps its order.
+    void placeInTabChainAfter(Control& previous);
     // Fills the control's background with `c` (a system colour is resolved now).
     void setColour(gfx::Color c);
     gfx::Color colour() const { return colour_; }
@@ -72,5 +100,7 @@ private:
 
 // The parent widget for a new control of `parent`.
 QWidget* hostOf(Control& parent);
+// The control behind a widget, if it is one of ours.
+Control* controlOf(const QWidget* widget);
 
 }  // namespace ui

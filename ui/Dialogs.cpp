@@ -2,11 +2,16 @@
 
 #include <QAbstractButton>
 #include <QColorDialog>
+#include <QDialogButtonBox>
 #include <QDir>
+#include <QEvent>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFileSystemModel>
+#include <QLineEdit>
+#include <QLocale>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QSortFilterProxyModel>
 #include <QTimer>
@@ -17,6 +22,7 @@
 
 #include "ui/Control.h"
 #include "ui/Form.h"
+#include "ui/internal/MessageBoxes.h"
 #include "ui/internal/QtBridge.h"
 
 namespace ui {
@@ -123,6 +129,7 @@ void showMessage(MessageKind kind, const std::string& title, const std::string& 
         QString::fromStdString(title), QString::fromStdString(text), QMessageBox::Ok,
         owner ? owner->widget() : nullptr);
     box->setWindowModality(owner ? Qt::WindowModal : Qt::ApplicationModal);
+    readyMessageBox(*box);
     box->exec();
     dismiss(box, owner);
     if (owner)
@@ -147,6 +154,26 @@ public:
             patterns_.emplace_back(QRegularExpression::wildcardToRegularExpression(p.trimmed()),
                                    QRegularExpression::CaseInsensitiveOption);
         invalidateFilter();
+    }
+
+    // Qt's file list writes sizes and dates in the system's locale and the folders' type in
+    // English; the program speaks Russian whatever the system's locale is.
+    QVariant data(const QModelIndex& index, int role) const override {
+        auto* files = qobject_cast<QFileSystemModel*>(sourceModel());
+        if (!files || role != Qt::DisplayRole || index.column() < 1 || index.column() > 3)
+            return QSortFilterProxyModel::data(index, role);
+        const QFileInfo info = files->fileInfo(mapToSource(index));
+        const QLocale russian;
+        switch (index.column()) {
+            case 1:
+                return info.isDir() ? QSortFilterProxyModel::data(index, role)
+                                    : QVariant(russian.formattedDataSize(info.size()));
+            case 2:
+                return info.isDir() ? QVariant(QStringLiteral("Папка"))
+                                    : QSortFilterProxyModel::data(index, role);
+            default:
+                return russian.toString(info.lastModified(), QLocale::ShortFormat);
+        }
     }
 
 protected:
@@ -189,6 +216,27 @@ public:
         if (hasWildcard(preset))
             filter_->setPatterns(preset);
         selectFile(preset);
+        // Qt greys the button out for a name too long and says nothing; the button stays, and
+        // pressing it says why the name does not do.
+        name_ = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        if (auto* buttons = findChild<QDialogButtonBox*>(QStringLiteral("buttonBox")))
+            button_ = buttons->button(save ? QDialogButtonBox::Save : QDialogButtonBox::Open);
+        if (!button_ || !name_)
+            return;
+        button_->installEventFilter(this);
+        // After Qt's own reaction to the text, which this connection follows.
+        connect(name_, &QLineEdit::textChanged, this, [this] { keepButtonForLongNames(); });
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == button_ && event->type() == QEvent::EnabledChange)
+            keepButtonForLongNames();
+        return QFileDialog::eventFilter(watched, event);
+    }
+
+    void keepButtonForLongNames() {
+        if (!button_->isEnabled() && tooLong(QFileInfo(name_->text()).fileName()))
+            button_->setEnabled(true);
     }
 
     void accept() override {
@@ -203,6 +251,16 @@ public:
             selectFile(chosen.fileName());
             return;
         }
+        if (tooLong(chosen.fileName())) {
+            const bool save = settings_.mode == FileDialogSettings::Mode::Save;
+            QMessageBox::critical(
+                this, QString::fromStdString(settings_.title),
+                QStringLiteral("Файл «%1» не %2: имя слишком длинное (больше %3 байт).")
+                    .arg(chosen.fileName(),
+                         save ? QStringLiteral("записан") : QStringLiteral("загружен"))
+                    .arg(kNameBytes));
+            return;
+        }
         if (settings_.mode == FileDialogSettings::Mode::Save && settings_.folderMustExist &&
             !chosen.absoluteDir().exists()) {
             QMessageBox::critical(this, QString::fromStdString(settings_.title),
@@ -214,8 +272,14 @@ public:
     }
 
 private:
+    // The longest file name the usual file systems hold, in the bytes of its UTF-8 form.
+    static constexpr int kNameBytes = 255;
+    static bool tooLong(const QString& name) { return name.toUtf8().size() > kNameBytes; }
+
     FileDialogSettings settings_;
     PatternFilter* filter_;
+    QLineEdit* name_ = nullptr;
+    QPushButton* button_ = nullptr;
 };
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <QLineEdit>
 #include <QValidator>
+#include <algorithm>
 
 namespace ui {
 
@@ -11,13 +12,20 @@ namespace {
 // it, which is what putting back the last accepted text amounts to.
 class DigitValidator final : public QValidator {
 public:
-    DigitValidator(int limit, QObject* parent) : QValidator(parent), limit_(limit) {}
+    DigitValidator(DigitEdit& edit, int limit, QObject* parent)
+        : QValidator(parent), edit_(edit), limit_(limit) {}
 
     State validate(QString& input, int&) const override {
-        return DigitEdit::acceptable(input.toStdString(), limit_) ? Acceptable : Invalid;
+        const std::string text = input.toStdString();
+        if (DigitEdit::acceptable(text, limit_))
+            return Acceptable;
+        if (std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
+            edit_.pastLimit.fire(core::Value::integer(limit_));
+        return Invalid;
     }
 
 private:
+    DigitEdit& edit_;
     int limit_;
 };
 
@@ -28,7 +36,7 @@ DigitEdit::DigitEdit(Control& parent, int limit)
     auto* edit = widgetAs<QLineEdit>();
     edit->setAlignment(Qt::AlignLeft);
     edit->setFrame(true);
-    edit->setValidator(new DigitValidator(limit, edit));
+    edit->setValidator(new DigitValidator(*this, limit, edit));
     // A dropped file is meant for the form; no dropped text could be a number here anyway.
     edit->setAcceptDrops(false);
     QObject::connect(edit, &QLineEdit::returnPressed, [this] { returnPressed.fire(); });

@@ -28,6 +28,9 @@ public:
 
     // Fired with NULL when Return or Enter is pressed in the field.
     core::EventLink returnPressed;
+    // Fired with the limit as an Integer when a change is put back for going past it, so that
+    // the user learns why the digit did not take.
+    core::EventLink pastLimit;
 
 private:
     int limit_;

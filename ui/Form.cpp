@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QKeyEvent>
@@ -35,11 +36,12 @@ namespace {
 constexpr int kFrameWidth = 8;
 constexpr int kFrameHeight = 31;
 
+// The first dropped name that could be a file to read: a local one that is not a folder.
 QString firstLocalFile(const QMimeData* data) {
     if (!data || !data->hasUrls())
         return {};
     for (const QUrl& url : data->urls())
-        if (url.isLocalFile())
+        if (url.isLocalFile() && !QFileInfo(url.toLocalFile()).isDir())
             return url.toLocalFile();
     return {};
 }
@@ -82,7 +84,11 @@ protected:
         const QString path = firstLocalFile(event->mimeData());
         if (!takeCopy(event))
             return;
-        form_.fileDropped.fire(core::Value::text(path.toStdString()));
+        // The drag source waits for the drop to be answered, and loading may open an error box
+        // that waits for the user: the load runs once the drop is over.
+        QMetaObject::invokeMethod(
+            this, [this, path] { form_.fileDropped.fire(core::Value::text(path.toStdString())); },
+            Qt::QueuedConnection);
     }
     void closeEvent(QCloseEvent* event) override {
         if (form_.closeRequested())
@@ -242,6 +248,7 @@ Form::Form(Form* owner)
         owner_->owned_.push_back(this);
     allForms().push_back(this);
     widget()->setAttribute(Qt::WA_DeleteOnClose, false);
+    setAccessibleRole(AccessibleRole::Frame);
 }
 
 Form::~Form() {

@@ -50,7 +50,8 @@ public:
     void addShortcut(const std::string& keys, std::function<void()> action);
 
     // Lets files be dropped on the form from a file manager: `fileDropped` then fires with a
-    // String holding the path of the first local file dropped.
+    // String holding the path of the first local name dropped that is not a folder, once the
+    // drop is over. A drag of nothing else (folders, other URLs) is refused as it enters.
     void acceptFileDrops();
     core::EventLink fileDropped;
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <utility>
 
 #include "core/Link.h"
 #include "gfx/Bitmap.h"
@@ -39,11 +40,27 @@ public:
     // buttons are not presses.
     core::EventLink mouseDown;
 
+    // Lets the keyboard press the control: it joins the Tab chain and shows the focus; Space or
+    // Enter is a left press at the pick point (the middle of the control unless one is kept).
+    // Assistive technology is offered the same press.
+    void takeKeyPresses();
+    // Keeps a pick point that the arrows (one pixel), Home, End, Page Up and Page Down move
+    // across the control, marked while it has the focus and the last input was a key. It starts
+    // where the mouse last pressed, else in the middle.
+    void keepPickPoint();
+    // Fired with the pick point each time it is set, by a key or a press.
+    std::function<void(int x, int y)> pickPointMoved;
+    std::pair<int, int> pickPoint() const;
+    bool pickPointKept() const { return keepsPickPoint_; }
+    // A left press at the pick point, as Space gives it.
+    void pressAtPickPoint();
+
     // Used by the widget behind the control.
     void setPress(int x, int y) {
         pressX_ = x;
         pressY_ = y;
     }
+    void setPickPoint(int x, int y);
 
 private:
     mutable gfx::Bitmap picture_;
@@ -51,6 +68,9 @@ private:
     gfx::Color background_ = gfx::kWhite;
     int pressX_ = 0;
     int pressY_ = 0;
+    bool keepsPickPoint_ = false;
+    int pickX_ = -1;
+    int pickY_ = -1;
 };
 
 }  // namespace ui

@@ -6,6 +6,8 @@ namespace ui {
 
 Label::Label(Control& parent) : Control(new QLabel(hostOf(parent))) {
     widgetAs<QLabel>()->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    // A text is shown as it is, never read as markup.
+    widgetAs<QLabel>()->setTextFormat(Qt::PlainText);
 }
 
 void Label::setText(const std::string& text) {

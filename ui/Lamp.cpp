@@ -39,10 +39,14 @@ private:
 
 }  // namespace
 
-Lamp::Lamp(Control& parent) : Control(new LampWidget(*this, hostOf(parent))) {}
+Lamp::Lamp(Control& parent) : Control(new LampWidget(*this, hostOf(parent))) {
+    setAccessibleRole(AccessibleRole::Label);
+    setAccessibleChecked(false);
+}
 
 void Lamp::setLit(bool lit) {
     lit_ = lit;
+    setAccessibleChecked(lit);
     widget()->update();
 }
 

@@ -1,5 +1,7 @@
 #include "ui/PaintBox.h"
 
+#include <QCursor>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QWidget>
 
@@ -9,6 +11,7 @@
 #include <vector>
 
 #include "ui/ScaleMap.h"
+#include "ui/internal/Focus.h"
 #include "ui/internal/Mouse.h"
 #include "ui/internal/QtBridge.h"
 
@@ -35,6 +38,7 @@ protected:
         if (const std::optional<gfx::Color> fill = box_.unmadeFill()) {
             for (const QRect& r : event->region())
                 p.fillRect(r, toQColor(*fill));
+            paintMark(p);
             return;
         }
         const gfx::Bitmap& b = box_.bitmap();
@@ -46,9 +50,11 @@ protected:
             const QImage image = imageOf(b);
             for (const QRect& r : event->region())
                 p.drawImage(r.topLeft(), image, r);
+            paintMark(p);
             return;
         }
         paintScaled(p, event->region(), ratio);
+        paintMark(p);
     }
     void resizeEvent(QResizeEvent*) override { box_.syncSize(); }
     void mousePressEvent(QMouseEvent* event) override {
@@ -59,8 +65,17 @@ protected:
         if (button < 0 || !rect().contains(pos))
             return;
         pressed_ |= 1u << button;
+        if (cells_) {
+            setKeyInput(false);
+            const PaintBox::Cells g = cells_();
+            if (valid(g)) {
+                column_ = std::clamp(pos.x() / g.width, 0, g.columns - 1);
+                row_ = std::clamp(pos.y() / g.height, 0, g.rows - 1);
+            }
+        }
         box_.setMouse(pos.x(), pos.y());
         box_.mouseDown.fire(core::Value::integer(button));
+        noteCursor();
     }
     void mouseMoveEvent(QMouseEvent* event) override {
         // While a button is held the control keeps the mouse; moves beyond its edges are not
@@ -68,6 +83,7 @@ protected:
         const QPoint pos = event->position().toPoint();
         if (!rect().contains(pos))
             return;
+        setKeyInput(false);
         box_.setMouse(pos.x(), pos.y());
         box_.mouseMove.fire(core::Value::integer(heldButtonNumber(event->buttons())));
     }
@@ -82,6 +98,231 @@ protected:
             box_.setMouse(pos.x(), pos.y());
         box_.mouseUp.fire(core::Value::integer(button));
     }
+
+    void keyPressEvent(QKeyEvent* event) override {
+        const PaintBox::Cells g = cells_ ? cells_() : PaintBox::Cells{};
+        if (!valid(g)) {
+            QWidget::keyPressEvent(event);
+            return;
+        }
+        const auto [column, row] = clamped(g);
+        switch (event->key()) {
+            case Qt::Key_Left:
+                moveCursor(g, column - 1, row);
+                break;
+            case Qt::Key_Right:
+                moveCursor(g, column + 1, row);
+                break;
+            case Qt::Key_Up:
+                moveCursor(g, column, row - 1);
+                break;
+            case Qt::Key_Down:
+                moveCursor(g, column, row + 1);
+                break;
+            case Qt::Key_Home:
+                moveCursor(g, 0, row);
+                break;
+            case Qt::Key_End:
+                moveCursor(g, g.columns - 1, row);
+                break;
+            case Qt::Key_PageUp:
+                moveCursor(g, column, 0);
+                break;
+            case Qt::Key_PageDown:
+                moveCursor(g, column, g.rows - 1);
+                break;
+            case Qt::Key_Space:
+                // A held key repeats; the button it stands for is pressed once.
+                if (!event->isAutoRepeat() && !spaceHeld_) {
+                    spaceHeld_ = true;
+                    pressAtCursor(g);
+                }
+                break;
+            case Qt::Key_Return:
+            case Qt::Key_Enter:
+                if (!event->isAutoRepeat()) {
+                    pressAtCursor(g);
+                    releaseKeyPress();
+                }
+                break;
+            default:
+                QWidget::keyPressEvent(event);
+                return;
+        }
+        event->accept();
+    }
+    void keyReleaseEvent(QKeyEvent* event) override {
+        if (event->key() == Qt::Key_Space && !event->isAutoRepeat() && spaceHeld_) {
+            spaceHeld_ = false;
+            releaseKeyPress();
+            event->accept();
+            return;
+        }
+        QWidget::keyReleaseEvent(event);
+    }
+    void focusInEvent(QFocusEvent* event) override {
+        QWidget::focusInEvent(event);
+        if (!cells_)
+            return;
+        const Qt::FocusReason reason = event->reason();
+        if (reason != Qt::TabFocusReason && reason != Qt::BacktabFocusReason) {
+            updateMark();
+            return;
+        }
+        // Tabbing in is as the mouse coming over the cursor's cell.
+        setKeyInput(true);
+        const PaintBox::Cells g = cells_();
+        if (valid(g))
+            moveTo(g);
+    }
+    void focusOutEvent(QFocusEvent* event) override {
+        QWidget::focusOutEvent(event);
+        // A key held when the focus leaves is let go, as a button is wherever it is released.
+        if (spaceHeld_) {
+            spaceHeld_ = false;
+            releaseKeyPress();
+        }
+        updateMark();
+    }
+
+public:
+    void setCells(std::function<PaintBox::Cells()> cells) {
+        cells_ = std::move(cells);
+        setFocusPolicy(Qt::StrongFocus);
+    }
+    std::pair<int, int> cursorCell() const {
+        return cells_ ? clamped(cells_()) : std::pair{column_, row_};
+    }
+    bool marked() const { return cells_ && keyInput_ && hasFocus() && valid(cells_()); }
+    // After a paint into the bitmap: a redraw refreshes once per cell, so while the grid stays
+    // the same only the pixel the cursor's colour was read from is looked at.
+    void noteRepaint() {
+        if (!cells_)
+            return;
+        if (told_ && !box_.unmadeFill()) {
+            const gfx::Bitmap& b = box_.bitmap();
+            if (told_->x < b.width() && told_->y < b.height() &&
+                b.pixel(told_->x, told_->y) == told_->colour)
+                return;
+        }
+        noteCursor();
+    }
+    // The grid may change with the bitmap cleared: the next look is a whole one.
+    void forgetTold() { told_.reset(); }
+    // Tells cursorChanged when the cursor's cell or its colour is not what it was last told.
+    void noteCursor() {
+        if (!cells_)
+            return;
+        const PaintBox::Cells g = cells_();
+        if (!valid(g))
+            return;
+        const auto [column, row] = clamped(g);
+        const gfx::Color colour = colourAt(g, column, row);
+        if (told_ && told_->column == column && told_->row == row && told_->colour == colour)
+            return;
+        if (told_ && told_->colour != colour)
+            updateMark();
+        told_ = Told{column, row, colour, column * g.width + g.width / 2,
+                     row * g.height + g.height / 2};
+        if (box_.cursorChanged)
+            box_.cursorChanged(column, row, colour);
+    }
+
+private:
+    static bool valid(const PaintBox::Cells& g) {
+        return g.columns > 0 && g.rows > 0 && g.width > 0 && g.height > 0;
+    }
+    std::pair<int, int> clamped(const PaintBox::Cells& g) const {
+        return {std::clamp(column_, 0, std::max(g.columns - 1, 0)),
+                std::clamp(row_, 0, std::max(g.rows - 1, 0))};
+    }
+    QRect cellRect(const PaintBox::Cells& g, int column, int row) const {
+        return QRect(column * g.width, row * g.height, g.width + 1, g.height + 1);
+    }
+    gfx::Color colourAt(const PaintBox::Cells& g, int column, int row) const {
+        if (const std::optional<gfx::Color> fill = box_.unmadeFill())
+            return *fill;
+        const gfx::Bitmap& b = box_.bitmap();
+        const int x = column * g.width + g.width / 2;
+        const int y = row * g.height + g.height / 2;
+        if (x < 0 || y < 0 || x >= b.width() || y >= b.height())
+            return gfx::resolve(b.background());
+        return b.pixel(x, y);
+    }
+    void setKeyInput(bool key) {
+        if (keyInput_ == key)
+            return;
+        keyInput_ = key;
+        updateMark();
+    }
+    void updateMark() {
+        if (!cells_)
+            return;
+        const PaintBox::Cells g = cells_();
+        if (!valid(g))
+            return;
+        const auto [column, row] = clamped(g);
+        update(cellRect(g, column, row).adjusted(-2, -2, 2, 2));
+    }
+    void moveCursor(const PaintBox::Cells& g, int column, int row) {
+        setKeyInput(true);
+        column = std::clamp(column, 0, g.columns - 1);
+        row = std::clamp(row, 0, g.rows - 1);
+        if (std::pair{column, row} == clamped(g)) {
+            // At the edge: nothing moves, as a mouse stopped there sends nothing.
+            updateMark();
+            return;
+        }
+        updateMark();
+        column_ = column;
+        row_ = row;
+        updateMark();
+        moveTo(g);
+    }
+    // The mouse's move to the middle of the cursor's cell.
+    void moveTo(const PaintBox::Cells& g) {
+        setMouseToCursor(g);
+        box_.mouseMove.fire(core::Value::integer(spaceHeld_ ? 0 : -1));
+        noteCursor();
+    }
+    void setMouseToCursor(const PaintBox::Cells& g) {
+        const auto [column, row] = clamped(g);
+        column_ = column;
+        row_ = row;
+        box_.setMouse(column * g.width + g.width / 2, row * g.height + g.height / 2);
+    }
+    void pressAtCursor(const PaintBox::Cells& g) {
+        setKeyInput(true);
+        setMouseToCursor(g);
+        box_.mouseDown.fire(core::Value::integer(0));
+        noteCursor();
+    }
+    void releaseKeyPress() {
+        box_.mouseUp.fire(core::Value::integer(0));
+        noteCursor();
+    }
+    void paintMark(QPainter& p) {
+        if (!marked())
+            return;
+        const PaintBox::Cells g = cells_();
+        const auto [column, row] = clamped(g);
+        drawMark(p, cellRect(g, column, row), toQColor(colourAt(g, column, row)));
+    }
+
+    struct Told {
+        int column;
+        int row;
+        gfx::Color colour;
+        // The pixel the colour was read from.
+        int x;
+        int y;
+    };
+    std::function<PaintBox::Cells()> cells_;
+    int column_ = 0;
+    int row_ = 0;
+    bool keyInput_ = false;
+    bool spaceHeld_ = false;
+    std::optional<Told> told_;
 
 private:
     // At a fractional scale the screen pixels are filled one by one from the maps, which keep
@@ -135,6 +376,18 @@ PaintBox::PaintBox(Control& parent) : Control(new PaintBoxWidget(*this, hostOf(p
     bitmap_.setBackground(gfx::kWhite);
 }
 
+void PaintBox::setCellCursor(std::function<Cells()> cells) {
+    static_cast<PaintBoxWidget*>(widget())->setCells(std::move(cells));
+}
+
+std::pair<int, int> PaintBox::cursorCell() const {
+    return static_cast<const PaintBoxWidget*>(widget())->cursorCell();
+}
+
+bool PaintBox::cursorMarked() const {
+    return static_cast<const PaintBoxWidget*>(widget())->marked();
+}
+
 void PaintBox::setBackground(gfx::Color c) {
     bitmap_.setBackground(c);
 }
@@ -154,6 +407,7 @@ void PaintBox::setCrosshairCursor() {
 }
 
 void PaintBox::clear() {
+    static_cast<PaintBoxWidget*>(widget())->forgetTold();
     if (unmade_) {
         unmadeFill_ = gfx::resolve(bitmap_.background());
         shownWhole_ = false;
@@ -167,6 +421,8 @@ constexpr int kMostAreas = 8;
 }  // namespace
 
 void PaintBox::refresh() {
+    // What is painted may be the cursor's cell.
+    static_cast<PaintBoxWidget*>(widget())->noteRepaint();
     // A hidden control gets a whole paint when it is shown, so nothing is left pending for it.
     if (wholePending_ || !widget()->isVisible())
         return;
@@ -221,6 +477,14 @@ void PaintBox::make() const {
     if (shownWhole_)
         bitmap_.takeChanged();
     shownWhole_ = false;
+}
+
+std::optional<std::pair<int, int>> PaintBox::pointer() const {
+    const QWidget* w = widget();
+    const QPoint at = w->mapFromGlobal(QCursor::pos());
+    if (!w->isVisible() || !w->rect().contains(at))
+        return std::nullopt;
+    return std::pair{at.x(), at.y()};
 }
 
 void PaintBox::setMouse(int x, int y) {

@@ -35,11 +35,33 @@ public:
     void setGridSteps(std::function<std::pair<int, int>()> steps) { gridSteps_ = std::move(steps); }
     std::pair<int, int> gridSteps() const { return gridSteps_ ? gridSteps_() : std::pair{0, 0}; }
 
+    // The cells of a grid drawn on the control, for the keyboard's cell cursor.
+    struct Cells {
+        int columns = 0;
+        int rows = 0;
+        int width = 0;
+        int height = 0;
+    };
+    // Lets the keyboard work the control as the mouse does, over the cells that `cells` gives
+    // (none while it gives no columns or rows): the control joins the Tab chain; the arrows,
+    // Home, End, Page Up and Page Down move a cell cursor, each step a mouse move to the middle
+    // of the cursor's cell; Space is a left press there, held until the key is let go, and Enter
+    // a left click. The cursor starts at the cell of the last press and is marked (never drawn
+    // into the bitmap) while the control has the focus and the last input was a key.
+    void setCellCursor(std::function<Cells()> cells);
+    // Fired with the cursor's cell and that cell's colour on the screen when either changes.
+    std::function<void(int column, int row, gfx::Color colour)> cursorChanged;
+    // The cursor's cell (column, row), kept inside the grid.
+    std::pair<int, int> cursorCell() const;
+    bool cursorMarked() const;
+
     // Fills the bitmap with its background; the screen follows at the next repaint.
     void clear();
     // Schedules a repaint from the bitmap of what changed in it since the last refresh.
     void refresh();
 
+    // Where the mouse pointer is now in the control's coordinates, if it is over the control.
+    std::optional<std::pair<int, int>> pointer() const;
     // Position of the last mouse event over the control, as signed 16-bit numbers.
     std::int16_t mouseX() const { return mouseX_; }
     std::int16_t mouseY() const { return mouseY_; }

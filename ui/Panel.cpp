@@ -1,9 +1,11 @@
 #include "ui/Panel.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QWidget>
 
+#include "ui/internal/Focus.h"
 #include "ui/internal/Mouse.h"
 #include "ui/internal/QtBridge.h"
 
@@ -39,6 +41,27 @@ protected:
             p.drawLine(r.bottomLeft(), r.bottomRight());
             p.drawLine(r.topRight(), r.bottomRight());
         }
+        if (hasFocus() && focusPolicy() == Qt::StrongFocus)
+            drawFocusRing(p, rect(), face, 2);
+    }
+    void keyPressEvent(QKeyEvent* event) override {
+        const int key = event->key();
+        if (focusPolicy() != Qt::StrongFocus ||
+            (key != Qt::Key_Space && key != Qt::Key_Return && key != Qt::Key_Enter)) {
+            QWidget::keyPressEvent(event);
+            return;
+        }
+        if (!event->isAutoRepeat())
+            panel_.press();
+        event->accept();
+    }
+    void focusInEvent(QFocusEvent* event) override {
+        QWidget::focusInEvent(event);
+        update();
+    }
+    void focusOutEvent(QFocusEvent* event) override {
+        QWidget::focusOutEvent(event);
+        update();
     }
     void mousePressEvent(QMouseEvent* event) override {
         const int button = buttonNumber(event->button());
@@ -66,6 +89,11 @@ void Panel::showColour() {
         return;
     repaintPending_ = true;
     widget()->update();
+}
+
+void Panel::takeKeyPresses() {
+    widget()->setFocusPolicy(Qt::StrongFocus);
+    setAccessiblePress([this] { press(); });
 }
 
 void Panel::setCaption(const std::string& caption) {

@@ -27,6 +27,11 @@ public:
     // Fired on a double-click of the left button, after its second press.
     core::EventLink doubleClicked;
 
+    // Lets the keyboard press the panel: it joins the Tab chain and shows the focus; Space or
+    // Enter is a left press. Assistive technology is offered the same press.
+    void takeKeyPresses();
+    void press() { mouseDown.fire(core::Value::integer(0)); }
+
 protected:
     void showColour() override;
 

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "ui/internal/Focus.h"
 #include "ui/internal/QtBridge.h"
 #include "ui/internal/Tips.h"
 
@@ -58,6 +59,17 @@ protected:
                                                     QStyle::SC_ScrollBarAddLine, this);
         drawArrow(p, left, -1);
         drawArrow(p, right, 1);
+        // The style sheet shows no focus; a ring round the bar does, in any palette.
+        if (hasFocus())
+            drawFocusRing(p, rect(), toQColor(gfx::systemColor(gfx::SysColor::ButtonFace)), 0);
+    }
+    void focusInEvent(QFocusEvent* event) override {
+        QScrollBar::focusInEvent(event);
+        update();
+    }
+    void focusOutEvent(QFocusEvent* event) override {
+        QScrollBar::focusOutEvent(event);
+        update();
     }
     void sliderChange(SliderChange change) override {
         QScrollBar::sliderChange(change);

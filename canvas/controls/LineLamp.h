@@ -20,6 +20,8 @@ public:
     ui::Lamp& lamp() { return lamp_; }
 
 private:
+    // What the lamp shows, for assistive technology.
+    void describe();
     ui::Lamp lamp_;
 };
 

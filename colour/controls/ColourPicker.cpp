@@ -1,5 +1,6 @@
 #include "colour/controls/ColourPicker.h"
 
+#include "colour/ColourText.h"
 #include "colour/SpectrumImage.h"
 #include "colour/SpectrumReader.h"
 #include "core/Point.h"
@@ -49,6 +50,14 @@ ColourPicker::ColourPicker(ui::Control& host)
     placeSwatch(white_, 94, 197, 65, 15, gfx::kWhite);
     placeSwatch(black_, 15, 197, 60, 15, gfx::kBlack);
     placeSwatch(preview_, 12, 7, 175, 25, gfx::kBlack);
+    // The keyboard presses the spectrum at a pick point and presses the swatches, left to right.
+    spectrum_.takeKeyPresses();
+    spectrum_.keepPickPoint();
+    spectrum_.pickPointMoved = [this](int x, int y) { describePickPoint(x, y); };
+    black_.takeKeyPresses();
+    white_.takeKeyPresses();
+    black_.placeInTabChainAfter(blue_);
+    white_.placeInTabChainAfter(black_);
     describe();
 
     spectrum_.mouseDown.connect(core::bind(*this, &ColourPicker::pressSpectrum));
@@ -67,10 +76,19 @@ ColourPicker::ColourPicker(ui::Control& host)
 }
 
 void ColourPicker::describe() {
+    panel_.setAccessibleRole(ui::AccessibleRole::Panel);
+    spectrum_.setAccessibleRole(ui::AccessibleRole::Image);
+    white_.setAccessibleRole(ui::AccessibleRole::Button);
+    black_.setAccessibleRole(ui::AccessibleRole::Button);
+    preview_.setAccessibleRole(ui::AccessibleRole::Label);
+    // The preview changes once per cell during a redraw: its text is made when asked for.
+    preview_.setAccessibleDescriptionSource([this] { return colourText(preview_.colour()); });
     panel_.setAccessibleName("Выбор цвета");
     panel_.setToolTip("Выбор цвета");
     spectrum_.setAccessibleName("Спектр");
-    spectrum_.setToolTip("Спектр: нажмите, чтобы выбрать цвет");
+    spectrum_.setToolTip(
+        "Спектр: нажмите, чтобы выбрать цвет; стрелки двигают точку, пробел "
+        "выбирает её цвет");
     red_.setValueName("Красный");
     green_.setValueName("Зелёный");
     blue_.setValueName("Синий");
@@ -95,11 +113,21 @@ void ColourPicker::chooseExactColour(core::Value&) {
     if (!chosen)
         return;
     core::Value colour = core::Value::integer(*chosen);
-    setColour(colour);
+    logic_.pickColour(colour);
 }
 
 void ColourPicker::showColour(core::Value& v) {
     preview_.setColour(gfx::resolve(v.toInteger()));
+    preview_.describedChange();
+}
+
+void ColourPicker::describePickPoint(int x, int y) {
+    const PicturePoint p = spectrumPixelAt(x, y, spectrum_.width(), spectrum_.height());
+    const gfx::Bitmap& picture = logic_.spectrum();
+    std::string text = "Точка (" + std::to_string(x) + " " + std::to_string(y) + ")";
+    if (p.x >= 0 && p.y >= 0 && p.x < picture.width() && p.y < picture.height())
+        text += ": " + colourText(picture.pixel(p.x, p.y));
+    spectrum_.setAccessibleDescription(text);
 }
 
 }  // namespace colour

@@ -33,10 +33,12 @@ private:
     // Accessible names and tips.
     void describe();
     void pressSpectrum(core::Value& button);
-    // Qt's colour dialog, opened by a double-click on the preview; its colour is stored as
-    // SetColour stores one.
+    // Qt's colour dialog, opened by a double-click on the preview; its colour is taken as a
+    // swatch's is: stored, with the bars moved to it.
     void chooseExactColour(core::Value& v);
     void showColour(core::Value& v);
+    // Where the keyboard's pick point is and the colour a press there picks.
+    void describePickPoint(int x, int y);
 
     ui::Panel panel_;
     ui::ImageControl spectrum_;

@@ -47,24 +47,34 @@ TEST(FirstArgument, OnlyTheExactTextShowsTheInformationBox) {
     EXPECT_EQ(app::firstArgument(std::vector<std::string>{"/ih", "x"}), app::kInfoArgument);
 }
 
-TEST(FileArgument, NamesAnExistingRegularFileOtherThanTheInfoArgument) {
+// Any name that could be a file is one, so that a name of no file is told about; what looks
+// like a switch and names no file is left alone, as "/ih" always is.
+TEST(FileArgument, IsAnyNameButTheInfoArgumentAndSwitches) {
     const std::filesystem::path dir =
         std::filesystem::temp_directory_path() / ("vepron-arguments-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     std::ofstream(dir / "picture.bmp") << "x";
     std::ofstream(dir / "/ih") << "x";  // never a file argument, even where a file has that name
+    std::ofstream("-dashed.bmp") << "x";
     const struct Case {
         std::string argument;
         bool isFile;
     } cases[] = {
         {(dir / "picture.bmp").string(), true},
-        {(dir / "missing.bmp").string(), false},
-        {dir.string(), false},
+        {(dir / "missing.bmp").string(), true},
+        {dir.string(), true},
+        {"other", true},
+        {"-dashed.bmp", true},
         {"", false},
         {"/ih", false},
+        {"/IH", false},
+        {"/ih2", false},
+        {"-ih", false},
+        {"-reverse", false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(app::isFileToOpen(c.argument), c.isFile) << c.argument;
+    std::filesystem::remove("-dashed.bmp");
     std::filesystem::remove_all(dir);
 }
 

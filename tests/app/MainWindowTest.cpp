@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QWidget>
 
 #include "app/MainWindow.h"
@@ -48,6 +49,19 @@ TEST_F(MainWindowTest, TheButtonIsNamedAndExplained) {
     EXPECT_EQ(window_.editorButton().accessibleName(), "Редактор иконок");
     EXPECT_EQ(window_.editorButton().toolTip(), "Открыть редактор иконок с новой картинкой");
     EXPECT_TRUE(window_.decorPanel().panel().toolTip().empty());
+}
+
+// A screen reader meets a frame holding the button alone: the decoration is not in its tree.
+TEST_F(MainWindowTest, TheLauncherIsAFrameWithTheButtonAlone) {
+    QAccessibleInterface* frame = QAccessible::queryAccessibleInterface(window_.form().widget());
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->role(), QAccessible::Window);
+    ASSERT_EQ(frame->childCount(), 1);
+    EXPECT_EQ(frame->child(0)->object(), window_.editorButton().widget());
+    EXPECT_EQ(frame->indexOfChild(frame->child(0)), 0);
+    QAccessibleInterface* decor =
+        QAccessible::queryAccessibleInterface(window_.decorPanel().panel().widget());
+    EXPECT_EQ(frame->indexOfChild(decor), -1);
 }
 
 TEST_F(MainWindowTest, TheButtonOpensOneEditorAndResetsItsPicture) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 #include <QApplication>
 #include <QColor>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "app/MainWindow.h"
+#include "tests/support/Unreadable.h"
 #include "ui/Dialogs.h"
 
 namespace {
@@ -75,8 +77,8 @@ TEST(Program, InfoArgumentShowsOnlyTheBox) {
 }
 
 TEST(Program, AnyOtherArgumentStartsTheLauncher) {
-    for (std::vector<std::string> args :
-         std::vector<std::vector<std::string>>{{}, {"/IH"}, {"/ih2"}, {"-ih"}, {"other", "/ih"}}) {
+    for (std::vector<std::string> args : std::vector<std::vector<std::string>>{
+             {}, {"/IH"}, {"/ih2"}, {"-ih"}, {"-reverse", "/ih"}}) {
         const ProgramRun run = runWith(args);
         EXPECT_EQ(run.exitCode, 0);
         EXPECT_TRUE(run.messages.empty());
@@ -106,10 +108,32 @@ TEST(Program, AFileArgumentOpensTheEditorAndLoadsIt) {
     EXPECT_EQ(shown, (std::vector<std::string>{"Вепрон", "Редактор иконок"}));
     EXPECT_EQ(run.firstCell, QColor(200, 0, 0));
 
-    // A folder, or a name of no file, is any other argument: only the launcher starts.
-    for (const std::string& arg : {dir.string(), (dir / "missing.ico").string()}) {
-        const ProgramRun other = runWith({arg});
-        EXPECT_EQ(other.windowsShown, (std::vector<std::string>{"Вепрон"})) << arg;
+    // A name that cannot be read opens the editor as well, and the error box says why.
+    const std::string fifo = (dir / "pipe.ico").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string secret = (dir / "secret.png").string();
+    std::filesystem::copy_file(file, secret);
+    const struct {
+        std::string arg;
+        std::string reason;
+    } cases[] = {
+        {dir.string(), "это папка, а не файл"},
+        {(dir / "missing.ico").string(), "такого файла нет"},
+        {"other", "такого файла нет"},
+        {fifo, "это канал, а не файл"},
+        {secret, "файл не открывается для чтения"},
+    };
+    for (const auto& c : cases) {
+        ProgramRun other;
+        {
+            const testing_support::Unreadable locked{secret};
+            other = runWith({c.arg});
+        }
+        std::vector<std::string> windows = other.windowsShown;
+        std::sort(windows.begin(), windows.end());
+        EXPECT_EQ(windows, (std::vector<std::string>{"Вепрон", "Редактор иконок"})) << c.arg;
+        EXPECT_EQ(other.messages, (std::vector<std::string>{"error Вепрон: Файл «" + c.arg +
+                                                            "» не загружен: " + c.reason + "."}));
     }
     std::filesystem::remove_all(dir);
 }

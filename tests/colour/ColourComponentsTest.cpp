@@ -5,6 +5,7 @@
 
 #include "colour/ColourJoiner.h"
 #include "colour/ColourSplitter.h"
+#include "colour/ColourText.h"
 #include "core/Delivery.h"
 #include "core/Value.h"
 #include "gfx/Color.h"
@@ -167,6 +168,24 @@ TEST(ColourJoiner, AnUnconnectedPositionCountsAsZero) {
     joiner.join(reported);
     ASSERT_EQ(out.size(), 1u);
     EXPECT_EQ(out[0], Value::integer(5 * 256));
+}
+
+// What a screen reader is told of a colour: the hex form the colour dialog takes and the three
+// components the bars show, red first whatever the byte order of Color.
+TEST(ColourText, GivesHexAndComponentsInTheBarsOrder) {
+    struct Row {
+        gfx::Color colour;
+        const char* text;
+    };
+    for (const Row& row :
+         {Row{gfx::rgb(0x3A, 0x6E, 0xA5), "#3A6EA5 (красный 58, зелёный 110, синий 165)"},
+          Row{gfx::kBlack, "#000000 (красный 0, зелёный 0, синий 0)"},
+          Row{gfx::rgb(255, 0, 1), "#FF0001 (красный 255, зелёный 0, синий 1)"}})
+        EXPECT_EQ(colourText(row.colour), row.text);
+    gfx::setSysColorValue(15, gfx::rgb(1, 2, 3));
+    EXPECT_EQ(colourText(gfx::systemColor(gfx::SysColor::ButtonFace)),
+              "#010203 (красный 1, зелёный 2, синий 3)");
+    gfx::resetSysColors();
 }
 
 }  // namespace

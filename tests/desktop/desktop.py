@@ -108,25 +108,43 @@ class Session:
             ["Xvfb", "-displayfd", str(write_end), "-screen", "0", self.screen, "-nolisten", "tcp",
              "-noreset"], pass_fds=(write_end,), env=os.environ.copy(), stderr=self._log("xvfb"))
         os.close(write_end)
-        number = b""
-        deadline = time.monotonic() + DEFAULT_TIMEOUT
-        while not number.endswith(b"\n"):
-            if xvfb.poll() is not None:
-                raise RuntimeError("Xvfb ended with %s before it named its display" % xvfb.returncode)
-            left = deadline - time.monotonic()
-            if left <= 0:
-                raise Timeout("Xvfb did not name its display")
-            ready, _, _ = select.select([read_end], [], [], left)
-            if ready:
-                chunk = os.read(read_end, 64)
-                if not chunk:
-                    break
-                number += chunk
-        os.close(read_end)
-        self.display = ":" + number.decode().strip()
+        number = self._read_line(read_end, xvfb, "Xvfb", "its display")
+        self.display = ":" + number
         self._spawn(WINDOW_MANAGERS[self.window_manager], env=self.env(),
                     stderr=self._log(self.window_manager))
         wait_until(self._window_manager_running, "the window manager")
+
+    def _read_line(self, fd, process, who, what):
+        """The first line `process` writes to `fd` (then closed), within the default timeout."""
+        line = b""
+        deadline = time.monotonic() + DEFAULT_TIMEOUT
+        while not line.endswith(b"\n"):
+            if process.poll() is not None:
+                raise RuntimeError("%s ended with %s before it named %s" %
+                                   (who, process.returncode, what))
+            left = deadline - time.monotonic()
+            if left <= 0:
+                raise Timeout("%s did not name %s" % (who, what))
+            ready, _, _ = select.select([fd], [], [], left)
+            if ready:
+                chunk = os.read(fd, 256)
+                if not chunk:
+                    break
+                line += chunk
+        os.close(fd)
+        return line.decode().strip()
+
+    def start_bus(self):
+        """A D-Bus session bus of the session's own, for what assistive technology says: the
+        programs started after this use it, and the accessibility bus is started on it when a
+        program first asks."""
+        read_end, write_end = os.pipe()
+        bus = self._spawn(["dbus-daemon", "--session", "--nofork",
+                           "--print-address=%d" % write_end], pass_fds=(write_end,),
+                          env=self.env(), stderr=self._log("dbus"))
+        os.close(write_end)
+        self.extra_env["DBUS_SESSION_BUS_ADDRESS"] = self._read_line(
+            read_end, bus, "dbus-daemon", "its address")
 
     def close(self):
         for process in reversed(self.processes):
@@ -167,10 +185,10 @@ class Session:
         # connection) goes to a file in the session's folder, which goes with it.
         return open(os.path.join(self.home, name + ".log"), "wb")
 
-    def _spawn(self, argv, env, cwd=None, pass_fds=(), stdout=subprocess.DEVNULL, stderr=None):
-        process = subprocess.Popen(argv, env=env, cwd=cwd, pass_fds=pass_fds,
-                                   stdin=subprocess.DEVNULL, stdout=stdout,
-                                   stderr=stderr, preexec_fn=_die_with_parent)
+    def _spawn(self, argv, env, cwd=None, pass_fds=(), stdin=subprocess.DEVNULL,
+               stdout=subprocess.DEVNULL, stderr=None):
+        process = subprocess.Popen(argv, env=env, cwd=cwd, pass_fds=pass_fds, stdin=stdin,
+                                   stdout=stdout, stderr=stderr, preexec_fn=_die_with_parent)
         if stderr is not None:
             stderr.close()
         self.processes.append(process)
@@ -182,6 +200,13 @@ class Session:
         argv = [os.path.abspath(argv[0]) if os.sep in argv[0] else argv[0]] + list(argv[1:])
         return self._spawn(argv, env=self.env(env), cwd=cwd or self.workdir,
                            stderr=self._log(log) if log else None)
+
+    def launch_talking(self, argv, log):
+        """Starts a helper of the test in the session that reads its orders from its standard
+        input and answers on its standard output (text, line by line)."""
+        process = self._spawn(argv, env=self.env(), stdin=subprocess.PIPE,
+                              stdout=subprocess.PIPE, stderr=self._log(log))
+        return process
 
     def log_text(self, name, last=2000):
         """The end of one of the session's logs, for a failure's message."""

@@ -28,6 +28,28 @@ class FirstArgument(VepronTest):
         wait_until(lambda: program.poll() is not None, "the program to end")
         self.assertEqual(program.returncode, 0)
 
+    def test_the_info_box_is_wide_enough_for_its_whole_title(self):
+        s = self.session
+        s.launch([PROGRAM, "/ih"])
+        box = s.wait_window(INFO_BOX)
+        shown = self.title_ink(box)
+        s.key("Return")
+        s.wait_gone(INFO_BOX)
+        # The same title on a wide window of another program, as the window manager writes it.
+        s.launch(["xmessage", "-title", INFO_BOX, "-geometry", "600x60+100+100", "x"],
+                 log="xmessage")
+        self.assertEqual(shown, self.title_ink(s.wait_window(INFO_BOX)))
+
+    def title_ink(self, window):
+        """How many columns of the window's title bar, between its icon and its buttons, hold
+        the white of the active title's text."""
+        s = self.session
+        wait_until(lambda: s.active_window() == window, "window %d to be active" % window)
+        left, top, width, _ = s.geometry(window, fresh=True)
+        shot = s.screenshot()
+        return sum(1 for x in range(left + 24, left + width - 64)
+                   if any(min(shot.getpixel((x, y))) > 235 for y in range(max(top - 20, 0), top)))
+
 
 if __name__ == "__main__":
     unittest.main()

@@ -1,9 +1,12 @@
-"""Keys in the editor: a button left behind is never pressed by Space or Enter, and Ctrl+Z is
-the picture's Undo wherever the focus is."""
+"""Keys in the editor: a button left behind is never pressed by Space or Enter, Ctrl+Z is the
+picture's Undo wherever the focus is, and a whole icon can be made without the mouse."""
 
+import os
 import unittest
 
-from desktop import is_dark, is_light
+from PIL import Image
+
+from desktop import is_dark, is_light, wait_until
 from vepron import (APPLY, CANVAS, CLEAR, OPEN_DIALOG, SAVE_DIALOG, UNDO, X_FIELD, Y_FIELD,
                     VepronTest)
 
@@ -79,6 +82,77 @@ class RussianLayout(VepronTest):
                 s.key("Escape")
                 s.wait_gone(title)
                 self.wait_active(self.editor)
+
+
+class KeyboardOnly(VepronTest):
+    def tab(self, times=1):
+        for _ in range(times):
+            self.session.key("Tab")
+
+    def test_an_icon_made_and_saved_without_the_mouse(self):
+        # Not one pointer event: the pointer stays where the server put it.
+        s = self.session
+        self.open_editor_by_keys()
+        # The focus starts in the Y field; 8 x 8, applied with Return from the X field.
+        s.key("ctrl+a")
+        s.type("8")
+        self.tab()
+        s.key("ctrl+a")
+        s.type("8")
+        s.key("Return")
+        # 515 div 8 = 64: the grid of 8 columns has a line at x = 64.
+        s.wait_pixel(self.editor, CANVAS[0] + 64, CANVAS[1] + 100, is_dark, "the 8 x 8 grid")
+        self.tab()  # the canvas, its cursor at the first cell
+        s.key("Right", "Right", "space", "Down", "space")  # pencil cells (2 0) and (2 1)
+        # A stroke with Space held along (2 1) .. (4 1), then undone.
+        s.xdotool("keydown", "space")
+        s.key("Right", "Right")
+        s.xdotool("keyup", "space")
+        s.key("ctrl+z")
+        # Red from the red bar, the line tool from the tool image.
+        self.tab(3)  # Установить разрешение, the spectrum, the red bar
+        s.key("End")
+        self.tab(8)  # green, blue, black, white, Очистить, Запись, Загрузка, the tool image
+        s.key("space")
+        self.tab(4)  # Undo, Y, X, the canvas
+        # The line from (0 5) to (4 5), without its end cell.
+        s.key("Home", "Down", "Down", "Down", "Down", "Return")
+        s.key("Right", "Right", "Right", "Right", "Return")
+        # The black swatch, the pencil again, and (7 7) in black.
+        self.tab(6)  # Установить разрешение, the spectrum, red, green, blue, black
+        s.key("space")
+        self.tab(5)  # white, Очистить, Запись, Загрузка, the tool image
+        s.key("space")
+        self.tab(4)
+        s.key("End", "Next", "space")
+        # Each cell is 64 x 55 pixels now.
+        s.wait_pixel(self.editor, CANVAS[0] + 7 * 64 + 32, CANVAS[1] + 7 * 55 + 27, is_dark,
+                     "cell (7 7) painted")
+
+        s.key("ctrl+s")
+        s.wait_window(SAVE_DIALOG)
+        s.key("ctrl+a")
+        s.type("keys.ico")
+        s.key("Return")
+        s.wait_gone(SAVE_DIALOG)
+        saved = self.file("keys.ico")
+        wait_until(lambda: os.path.exists(saved), "the saved icon")
+        with Image.open(saved) as icon:
+            picture = icon.convert("RGBA")
+        self.assertEqual(picture.size, (8, 8))
+        black, red, hole = (0, 0, 0, 255), (255, 0, 0, 255), None
+        expected = {(2, 0): black, (2, 1): black, (7, 7): black,
+                    (0, 5): red, (1, 5): red, (2, 5): red, (3, 5): red}
+        for y in range(8):
+            for x in range(8):
+                pixel = picture.getpixel((x, y))
+                want = expected.get((x, y), hole)
+                with self.subTest(pixel=(x, y)):
+                    if want is hole:
+                        # White in the picture: transparent in the icon.
+                        self.assertEqual(pixel[3], 0, pixel)
+                    else:
+                        self.assertEqual(pixel, want)
 
 
 if __name__ == "__main__":

@@ -1,25 +1,12 @@
 """A dark desktop theme: the controls follow it, the canvas stays readable."""
 
-import os
 import unittest
 
 from desktop import is_dark
-from vepron import CANVAS, VepronTest, cell_centre
-
-DARK_SCHEME = "/usr/share/qt6ct/colors/darker.conf"
+from vepron import CANVAS, DarkPalette, VepronTest, cell_centre
 
 
-class DarkTheme(VepronTest):
-    # qt6ct gives Qt programs the palette of a colour scheme, as a user's settings would.
-    session_env = {"QT_QPA_PLATFORMTHEME": "qt6ct"}
-
-    def setUp(self):
-        super().setUp()
-        folder = os.path.join(self.session.home, ".config", "qt6ct")
-        os.makedirs(folder)
-        with open(os.path.join(folder, "qt6ct.conf"), "w") as conf:
-            conf.write("[Appearance]\ncustom_palette=true\ncolor_scheme_path=%s\n" % DARK_SCHEME)
-
+class DarkTheme(DarkPalette, VepronTest):
     def test_the_grid_stays_dark_on_the_white_canvas(self):
         launcher = self.start()
         # The launcher's face is the theme's dark button colour: the theme is in use.

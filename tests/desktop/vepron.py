@@ -36,6 +36,9 @@ def cell_centre(column, row, cell_width=16, cell_height=13):
             CANVAS[1] + row * cell_height + cell_height // 2)
 
 
+DARK_SCHEME = "/usr/share/qt6ct/colors/darker.conf"
+
+
 class VepronTest(unittest.TestCase):
     """A test that runs Vepron in a session of its own."""
 
@@ -46,9 +49,10 @@ class VepronTest(unittest.TestCase):
         self.session.__enter__()
         self.addCleanup(self.session.__exit__, None, None, None)
 
-    def start(self, *args, env=None):
+    def start(self, *args, env=None, cwd=None, program=PROGRAM):
         """Starts the program and answers the launcher's window."""
-        self.program = self.session.launch([PROGRAM] + list(args), env=env, log="vepron")
+        self.program = self.session.launch([program] + list(args), env=env, cwd=cwd,
+                                           log="vepron")
         try:
             return self.session.wait_window(LAUNCHER)
         except Timeout as e:
@@ -58,15 +62,26 @@ class VepronTest(unittest.TestCase):
                 e, "is still running" if ended is None else "ended with %s" % ended,
                 self.session.window_names(), self.session.log_text("vepron"))) from None
 
-    def open_editor(self):
-        """Starts the program and opens the editor with the launcher's button."""
-        self.launcher = self.start()
+    def open_editor(self, **start):
+        """Starts the program (`start` as for start()) and opens the editor with the
+        launcher's button."""
+        self.launcher = self.start(**start)
         self.session.click(self.launcher, *EDITOR_BUTTON)
         self.editor = self.session.wait_window(EDITOR)
         self.wait_active(self.editor)
         # The grid is drawn once the editor is open: its first vertical line.
         self.session.wait_pixel(self.editor, CANVAS[0] + 16, CANVAS[1] + 100, is_dark,
                                 "the grid")
+        return self.editor
+
+    def open_editor_by_keys(self):
+        """Starts the program and opens the editor with Space on the launcher's button, which
+        has the focus: no pointer event."""
+        self.launcher = self.start()
+        self.wait_active(self.launcher)
+        self.session.key("space")
+        self.editor = self.session.wait_window(EDITOR)
+        self.wait_active(self.editor)
         return self.editor
 
     def wait_active(self, window, what=None):
@@ -120,3 +135,32 @@ class VepronTest(unittest.TestCase):
 
     def file(self, name):
         return os.path.join(self.session.workdir, name)
+
+    def save_as(self, name, saved=None):
+        """Saves the picture through the save dialog under a typed name, then waits for the
+        editor to have the focus back and for the file (`saved`, else `name` in the work
+        folder) to be there."""
+        s = self.session
+        s.click(self.editor, *SAVE)
+        s.wait_window(SAVE_DIALOG)
+        s.key("ctrl+a")
+        s.type(name)
+        s.key("Return")
+        s.wait_gone(SAVE_DIALOG)
+        self.wait_active(self.editor, "the editor to get the focus back")
+        saved = saved or self.file(name)
+        wait_until(lambda: os.path.exists(saved), "the saved icon %s" % saved)
+
+
+class DarkPalette:
+    """Mixed into a VepronTest: qt6ct gives the session's Qt programs the palette of a dark colour
+    scheme, as a user's settings would."""
+
+    session_env = {"QT_QPA_PLATFORMTHEME": "qt6ct"}
+
+    def setUp(self):
+        super().setUp()
+        folder = os.path.join(self.session.home, ".config", "qt6ct")
+        os.makedirs(folder)
+        with open(os.path.join(folder, "qt6ct.conf"), "w") as conf:
+            conf.write("[Appearance]\ncustom_palette=true\ncolor_scheme_path=%s\n" % DARK_SCHEME)

@@ -110,7 +110,8 @@ TEST_F(Colours, DraggingABarUpdatesThePreviewAsItGoes) {
 }
 
 // A double-click on the preview asks Qt's colour dialog, opened at the current colour; the
-// answer is stored as SetColour stores a colour, the bars staying where they are.
+// answer is taken as a swatch's colour is: stored, and the bars moved to it, so that a later
+// touch on a bar starts from the chosen colour.
 TEST_F(Colours, ADoubleClickOnThePreviewSetsAnExactColour) {
     std::vector<gfx::Color> opened;
     std::optional<gfx::Color> answer = gfx::rgb(0x3A, 0x6E, 0xA5);
@@ -127,7 +128,14 @@ TEST_F(Colours, ADoubleClickOnThePreviewSetsAnExactColour) {
     EXPECT_EQ(opened, (std::vector<gfx::Color>{gfx::rgb(86, 52, 18)}));
     EXPECT_EQ(current(), 0xA56E3A);
     EXPECT_EQ(picker().preview().colour(), gfx::rgb(0x3A, 0x6E, 0xA5));
-    EXPECT_EQ(bars(), (std::vector<int>{0, 7, 0}));
+    EXPECT_EQ(bars(), (std::vector<int>{0x3A, 0x6E, 0xA5}));
+
+    // One step of the red bar's right arrow changes red alone.
+    auto* red = static_cast<QScrollBar*>(picker().redBar().widget());
+    QTest::mouseClick(red, Qt::LeftButton, {}, QPoint(red->width() - 3, red->height() / 2));
+    EXPECT_EQ(current(), gfx::rgb(0x3B, 0x6E, 0xA5));
+    red->setValue(0x3A);
+    ASSERT_EQ(current(), 0xA56E3A);
 
     // Cancelled, or with another button: the colour stays.
     answer.reset();

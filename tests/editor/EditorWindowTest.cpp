@@ -1,3 +1,4 @@
+#include <QCursor>
 #include <QStatusBar>
 #include <algorithm>
 #include <optional>
@@ -176,6 +177,47 @@ TEST_F(EditorTest, FieldsRefuseWhatIsNotADigitOrPastTheLimit) {
     EXPECT_EQ(editor_.xField().text(), "256");
     setField(editor_.yField(), "221");
     EXPECT_EQ(editor_.yField().text(), "22");
+}
+
+// A digit put back for going past the limit says so in the status line.
+TEST_F(EditorTest, ADigitPastTheLimitSaysWhyItDidNotTake) {
+    const struct {
+        ui::DigitEdit& field;
+        const char* typed;
+        const char* kept;
+        const char* said;
+    } cases[] = {
+        {editor_.xField(), "300", "30", "X: не больше 256 столбцов"},
+        {editor_.yField(), "2215", "22", "Y: не больше 220 строк"},
+    };
+    for (const auto& c : cases) {
+        moveTo(100, 50);
+        auto* line = static_cast<QLineEdit*>(c.field.widget());
+        line->setFocus();
+        line->selectAll();
+        QTest::keyClick(line, Qt::Key_Delete);
+        QTest::keyClicks(line, c.typed);
+        EXPECT_EQ(c.field.text(), c.kept);
+        EXPECT_EQ(editor_.statusBar().text(), c.said);
+    }
+}
+
+// After a new resolution the status line shows no cell of the old grid: the cell under the
+// mouse in the new grid, or nothing while the mouse is off the canvas.
+TEST_F(EditorTest, TheStatusLineFollowsANewResolution) {
+    moveTo(514, 439);
+    ASSERT_EQ(editor_.statusBar().text(), "(32 33)");
+    QCursor::setPos(0, 0);
+    setFields("10", "10");
+    applyResolution();
+    EXPECT_EQ(editor_.statusBar().text(), "");
+    QCursor::setPos(canvasWidget()->mapToGlobal(QPoint(514, 439)));
+    setFields("4", "4");
+    applyResolution();
+    EXPECT_EQ(editor_.statusBar().text(), "(4 3)");  // 514 div 128, 439 div 110
+    setFields("", "4");
+    applyResolution();
+    EXPECT_EQ(editor_.statusBar().text(), "");
 }
 
 TEST_F(EditorTest, ClearGivesAWhitePictureAndAFreshGrid) {

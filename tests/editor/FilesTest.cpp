@@ -1,3 +1,5 @@
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QImage>
@@ -10,6 +12,7 @@
 #include <string>
 #include <vector>
 #include "tests/support/TempDir.h"
+#include "tests/support/Unreadable.h"
 
 #include "editor/LoadReasons.h"
 #include "testing/HostileFiles.h"
@@ -72,7 +75,8 @@ protected:
         editor_.loadButton().click();
     }
     // What the window system delivers when a file manager drops these on the editor; answers
-    // whether the editor took the drag.
+    // whether the editor took the drag. The drop is over when this returns; what it loads is
+    // loaded at the next turn of the event loop (dropped()).
     bool drop(const QList<QUrl>& urls) {
         QMimeData data;
         data.setUrls(urls);
@@ -84,6 +88,10 @@ protected:
         QDropEvent dropped(QPointF(100, 100), Qt::CopyAction, &data, Qt::LeftButton, {});
         QApplication::sendEvent(w, &dropped);
         return dropped.isAccepted();
+    }
+    static void dropped() { QApplication::processEvents(); }
+    static QUrl urlOf(const fs::path& p) {
+        return QUrl::fromLocalFile(QString::fromStdString(p.string()));
     }
     fs::path copyIn(const fs::path& from, const std::string& name) {
         fs::copy_file(from, dir_ / name, fs::copy_options::overwrite_existing);
@@ -238,16 +246,30 @@ TEST_F(Files, AnAllWhitePictureIsAllTransparent) {
 }
 
 TEST_F(Files, AFailedSaveSaysInRussianWhichFileAndWhyAndKeepsTheOldFile) {
-    // A folder in the way of the file: the save fails and the folder stays as it was.
+    // What is in the way of the file stays as it was.
     fs::create_directories(dir_ / "taken.ico" / "inside");
+    ASSERT_EQ(::mkfifo((dir_ / "fifo.ico").c_str(), 0644), 0);
+    // A device node of /dev/full's kind, made here so that nothing of the machine's is at risk.
+    const bool device = ::mknod((dir_ / "full.ico").c_str(), S_IFCHR | 0666, makedev(1, 7)) == 0;
+    fs::create_symlink("loop.ico", dir_ / "loop.ico");
+    const fs::path readOnly = save("read-only.ico");
+    fs::permissions(readOnly,
+                    fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    const std::vector<std::uint8_t> before = bytesOf(readOnly);
     const struct {
         fs::path target;
         const char* reason;
     } cases[] = {
         {dir_ / "no-such-folder" / "x.ico", "такой папки нет"},
         {dir_ / "taken.ico", "под этим именем уже есть папка"},
+        {dir_ / "fifo.ico", "под этим именем уже есть именованный канал (FIFO), а не файл"},
+        {dir_ / "full.ico", "под этим именем уже есть устройство, а не файл"},
+        {dir_ / "loop.ico", "символические ссылки на этот файл замыкаются в круг"},
+        {readOnly, "файл защищён от записи (только для чтения)"},
     };
     for (const auto& c : cases) {
+        if (c.target.filename() == "full.ico" && !device)
+            continue;  // mknod needs root
         errors_.clear();
         answer_ = c.target.string();
         editor_.saveButton().click();
@@ -257,6 +279,9 @@ TEST_F(Files, AFailedSaveSaysInRussianWhichFileAndWhyAndKeepsTheOldFile) {
     }
     EXPECT_FALSE(fs::exists(dir_ / "no-such-folder"));
     EXPECT_TRUE(fs::is_directory(dir_ / "taken.ico" / "inside"));
+    EXPECT_TRUE(fs::is_fifo(dir_ / "fifo.ico"));
+    EXPECT_TRUE(fs::is_symlink(dir_ / "loop.ico"));
+    EXPECT_EQ(bytesOf(readOnly), before);
 }
 
 TEST_F(Files, AnEmptyPictureWritesNoFileAndKeepsAnOldOne) {
@@ -487,18 +512,75 @@ TEST_F(Files, AFileDroppedOnTheEditorLoadsAsTheLoadButtonWould) {
     ASSERT_NE(picture(), loaded);
 
     const std::size_t dialogs = asked_.size();
-    EXPECT_TRUE(drop({QUrl::fromLocalFile(QString::fromStdString(file.string())),
-                      QUrl::fromLocalFile("/nonexistent/second.bmp")}));
+    // A folder dropped first is passed over for the file after it.
+    EXPECT_TRUE(drop({urlOf(dir_), urlOf(file), QUrl::fromLocalFile("/nonexistent/second.bmp")}));
+    dropped();
     EXPECT_EQ(asked_.size(), dialogs);  // no dialog
     EXPECT_EQ(picture(), loaded);
     EXPECT_TRUE(canvasBitmap() == canvas);
 
-    // Only local files are taken.
+    // Only local files are taken: a drag of anything else is refused as it enters.
     applyResolution();
     const gfx::Bitmap blank = picture();
-    EXPECT_FALSE(drop({QUrl("https://example.org/wiz.ico")}));
-    EXPECT_FALSE(drop({}));
+    for (const QList<QUrl>& urls : {QList<QUrl>{QUrl("https://example.org/wiz.ico")}, QList<QUrl>{},
+                                    QList<QUrl>{urlOf(dir_)}}) {
+        EXPECT_FALSE(drop(urls)) << urls.size();
+        dropped();
+    }
     EXPECT_EQ(picture(), blank);
+    EXPECT_TRUE(errors_.empty());
+}
+
+// The drop is answered and over before a refused file's error box opens, so the file manager's
+// drag never waits on the user; a name that is no file says why, as on the command line.
+TEST_F(Files, ADroppedFileIsReadAfterTheDropAndARefusalSaysWhy) {
+    {
+        std::ofstream text(dir_ / "x.jpg");
+        text << "not a picture\n";
+    }
+    fs::create_directories(dir_ / "sub");
+    const std::string fifo = (dir_ / "pipe.png").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const struct {
+        fs::path file;
+        std::string reason;
+    } cases[] = {
+        {dir_ / "x.jpg", "файл повреждён или это не картинка JPEG"},
+        {dir_ / "gone.png", "такого файла нет"},
+        {fifo, "это канал, а не файл"},
+    };
+    for (const auto& c : cases) {
+        errors_.clear();
+        ASSERT_TRUE(drop({urlOf(c.file)})) << c.file;
+        EXPECT_TRUE(errors_.empty()) << c.file;
+        dropped();
+        EXPECT_EQ(errors_, (std::vector<std::string>{"Файл «" + c.file.string() +
+                                                     "» не загружен: " + c.reason + "."}));
+    }
+}
+
+// A file that is there but may not be read says so, by the dialog and by a drop alike; only
+// a name whose extension is not read gets the list of the kinds that are.
+TEST_F(Files, AFileThatMayNotBeReadSaysSo) {
+    const fs::path secret = copyIn(testData("kryptan-pcx/tiny.pcx"), "secret.png");
+    const fs::path other = copyIn(testData("kryptan-pcx/tiny.pcx"), "secret.txt");
+    paintCell(1, 1);
+    const gfx::Bitmap before = picture();
+    {
+        const testing_support::Unreadable locked{secret, other};
+        load(secret);
+        ASSERT_TRUE(drop({urlOf(secret)}));
+        dropped();
+        load(other);
+    }
+    const std::string cannot =
+        "Файл «" + secret.string() + "» не загружен: файл не открывается для чтения.";
+    EXPECT_EQ(errors_, (std::vector<std::string>{
+                           cannot, cannot,
+                           "Файл «" + other.string() +
+                               "» не загружен: файлы «.txt» не читаются; читаются .bmp, .ico, "
+                               ".pcx, .png, .jpg и .jpeg."}));
+    EXPECT_EQ(picture(), before);
 }
 
 }  // namespace

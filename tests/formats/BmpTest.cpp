@@ -408,6 +408,80 @@ TEST(Bmp, DecodesRunLengthData) {
     }
 }
 
+// A stream that counts the bytes read through it.
+class CountingStream final : public Stream {
+public:
+    explicit CountingStream(std::vector<std::uint8_t> bytes) : inner_(std::move(bytes)) {}
+    std::size_t read(std::span<std::uint8_t> out) override {
+        const std::size_t n = inner_.read(out);
+        bytesRead += n;
+        return n;
+    }
+    std::size_t write(std::span<const std::uint8_t>) override { return 0; }
+    std::uint64_t position() const override { return inner_.position(); }
+    void seek(std::uint64_t position) override { inner_.seek(position); }
+    std::uint64_t size() const override { return inner_.size(); }
+
+    std::uint64_t bytesRead = 0;
+
+private:
+    MemoryStream inner_;
+};
+
+// The walk through run-length data stops at the window's last row - the last stored row of a
+// bottom-up picture, which it goes through to the end - and reads no more than the rows it
+// goes through can use (four bytes a pixel and a row, and 64 KiB), whatever the file holds
+// past that: codes that move nothing cost no time beyond it, and are taken as missing.
+TEST(Bmp, TheRunLengthWalkReadsWhatThePictureCanShowNotTheFile) {
+    constexpr std::uint64_t kSlack = 64 * 1024, kChunk = 16 * 1024;
+    const auto repeat = [](std::vector<std::uint8_t> code, std::size_t times) {
+        std::vector<std::uint8_t> out(code.size() * times);
+        for (std::size_t i = 0; i < out.size(); ++i)
+            out[i] = code[i % code.size()];
+        return out;
+    };
+    const auto then = [](std::vector<std::uint8_t> a, std::vector<std::uint8_t> b) {
+        a.insert(a.end(), b.begin(), b.end());
+        return a;
+    };
+    const struct {
+        const char* what;
+        std::int32_t width, height;
+        std::vector<std::uint8_t> data;
+        std::uint64_t mostRead;  // past the headers and the table
+        int topLeft;             // the index of the top-left pixel
+    } cases[] = {
+        // 100 000 rows of end-of-line codes, a pixel in the last stored row.
+        {"top down: up to the window's last row", 1, -100000,
+         then(repeat({0, 0}, 99999), {1, 9, 0, 1}), kChunk, 0},
+        {"bottom up: through every row to the top one", 1, 100000,
+         then(repeat({0, 0}, 99999), {1, 9, 0, 1}), 200004, 9},
+        // 2 MiB of deltas that move nothing, then the top-left pixel.
+        {"codes that move nothing", 1, 1, then(repeat({0, 2, 0, 0}, 512 << 10), {1, 9, 0, 1}),
+         4 * 2 + kSlack + kChunk, 0},
+        // The bottom row's runs start past its end; the top row's pixel follows 2 MiB of them.
+        {"runs past the row's end", 3, 2,
+         then(then({0, 2, 3, 0}, repeat({255, 1}, 1 << 20)), {0, 0, 1, 9, 0, 1}),
+         4 * 4 * 2 + kSlack + kChunk, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        BmpFile f;
+        f.fileHeader = false;
+        f.bits = 8;
+        f.compression = 1;
+        f.width = c.width;
+        f.height = c.height;
+        f.table = greyTable(256);
+        f.pixels = c.data;
+        CountingStream stream(f.bytes());
+        Dib dib;
+        ASSERT_TRUE(ReadBmpFromStream(dib, stream, {256, 220}));
+        EXPECT_LE(stream.bytesRead, 14 + 40 + 1024 + c.mostRead);  // a file header looked for
+        EXPECT_EQ(dib.pixel(0, 0), rgb(c.topLeft, c.topLeft, c.topLeft));
+    }
+}
+
 TEST(Bmp, ReadsFiles) {
     gfx::Dib dib;
     EXPECT_EQ(ReadBmpFromFile(dib, (test::dataDir() / "no-such-file.bmp").string()).error,

@@ -210,11 +210,47 @@ TEST(Window, AWindowOfAHugeBitCountIsRefusedWhateverTheFileSize) {
     EXPECT_EQ(got.reason.error, ReadError::TooLarge);
 }
 
-void writeFile(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes) {
-    std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()),
-              static_cast<std::streamsize>(bytes.size()));
-    ASSERT_TRUE(out.good()) << path;
+// Found by the fuzzer on the load path: each file loads into the editor's pictures as it reads
+// whole - refused for the same reason, refused where the whole read gives no screen picture,
+// or with the whole picture's corner.
+TEST(Window, TheLoadPathEndsAsTheWholeReadDoes) {
+    const struct {
+        const char* file;
+        ReadError whole;
+    } cases[] = {
+        // A bit count no picture has, a window of it larger than any window may hold, and a
+        // colour table the file does not hold: refused for the table.
+        {"fuzz-regressions/fuzz_bmp/short-table-huge-bits.bmp-data", ReadError::ShortTable},
+        // Read whole at a bit count no screen picture has.
+        {"fuzz-regressions/fuzz_bmp/bits29281-core.bmp-data", ReadError::None},
+    };
+    test::TempDir dir;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        gfx::Dib dib;
+        ASSERT_EQ(ReadBmpFromFile(dib, test::dataFile(c.file)).error, c.whole);
+        const gfx::Bitmap whole = dib.toBitmap();
+        const auto path = dir.path() / "found.bmp";
+        std::filesystem::copy_file(test::dataFile(c.file), path,
+                                   std::filesystem::copy_options::overwrite_existing);
+        for (const Window w : {Window{256, 220}, Window{32, 32}, Window{1, 1}, Window{0, 20}}) {
+            SCOPED_TRACE(testing::Message() << "window " << w.width << "x" << w.height);
+            const LoadedPicture got = LoadPictureFile(path.string(), w);
+            if (c.whole != ReadError::None || whole.empty()) {
+                EXPECT_EQ(got.outcome, Outcome::Refused);
+                if (c.whole != ReadError::None) {
+                    EXPECT_EQ(got.reason.error, c.whole);
+                }
+                continue;
+            }
+            ASSERT_EQ(got.outcome, Outcome::Loaded);
+            ASSERT_EQ(got.picture.width(), std::min(w.width, whole.width()));
+            ASSERT_EQ(got.picture.height(), std::min(w.height, whole.height()));
+            for (int y = 0; y < got.picture.height(); ++y)
+                for (int x = 0; x < got.picture.width(); ++x)
+                    ASSERT_EQ(got.picture.pixel(x, y), whole.pixel(x, y)) << x << ", " << y;
+        }
+    }
 }
 
 // Each crafted file ends as its row says when loaded into the editor's largest picture. How
@@ -224,7 +260,7 @@ TEST(Window, HostileFilesEndAsTheRulesSay) {
     for (const hostile::File& f : hostile::files()) {
         SCOPED_TRACE(testing::Message() << f.name << " should be " << hostile::describe(f.expect));
         const auto path = dir.path() / f.name;
-        writeFile(path, f.bytes);
+        ASSERT_TRUE(hostile::write(f, path.string()));
         const LoadedPicture got = LoadPictureFile(path.string(), {256, 220});
         ASSERT_NE(got.outcome, Outcome::Ignored);
         if (f.expect == hostile::Expect::Loaded) {

@@ -526,6 +526,11 @@ TEST_F(Controls, LabelFitsItsText) {
     EXPECT_LE(label.width(), 20);
     label.setText("Установить");
     EXPECT_GT(label.width(), 20);
+    // Shown as it is: the marks are text, wider than the one letter they would mark up.
+    label.setText("X");
+    const int letter = label.width();
+    label.setText("<i>X</i>");
+    EXPECT_GT(label.width(), letter * 3);
 }
 
 TEST_F(Controls, StatusBarSitsOnTheBottomEdgeAcrossTheForm) {

@@ -1,0 +1,51 @@
+"""The program as a desktop starts it: through its desktop entry with a file chosen in a file
+manager's "Open with" (as GIO launches it), and on a system without Qt's translations."""
+
+import os
+import shutil
+import unittest
+
+from PIL import Image
+
+from vepron import EDITOR, PROGRAM, VepronTest
+
+SOURCE = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+ENTRY = os.path.join(SOURCE, "data", "org.vepron.Vepron.desktop")
+
+
+class OpenWith(VepronTest):
+    def test_a_png_opened_with_the_entry_loads(self):
+        # PNG is not among the entry's types, so a file manager offers Vepron for it only
+        # under "Open with"; launching the entry with the file is what that choice does.
+        Image.new("RGB", (4, 3), (0, 0, 0)).save(self.file("photo.png"))
+        path = os.path.dirname(os.path.abspath(PROGRAM)) + ":" + os.environ.get("PATH", "")
+        self.session.launch(["gio", "launch", ENTRY, self.file("photo.png")],
+                            env={"PATH": path}, log="gio")
+        self.editor = self.session.wait_window(EDITOR)
+        self.wait_painted(3, 2)
+        self.assert_white(4, 2)
+        self.assert_white(3, 3)
+
+
+class WithoutTranslations(VepronTest):
+    def test_the_program_runs_with_qt_in_english(self):
+        # Qt finds its translations where the qt.conf beside the program says: an empty folder.
+        s = self.session
+        folder = os.path.join(s.home, "bin")
+        empty = os.path.join(s.home, "no-translations")
+        os.makedirs(empty)
+        os.makedirs(folder)
+        program = os.path.join(folder, "vepron")
+        shutil.copy(PROGRAM, program)
+        with open(os.path.join(folder, "qt.conf"), "w") as f:
+            f.write("[Paths]\nPrefix=%s\nPlugins=%s\nTranslations=%s\n" % (
+                folder, os.environ["VEPRON_QT_PLUGINS"], empty))
+        self.open_editor(program=program)
+        self.paint(0, 0)
+        self.wait_painted(0, 0)
+        self.save_as("plain.ico")
+        self.assertIsNone(self.program.poll(), s.log_text("vepron"))
+
+
+if __name__ == "__main__":
+    unittest.main()
