@@ -7,9 +7,9 @@ import unittest
 
 from PIL import Image
 
-from desktop import wait_until
-from vepron import (EDITOR, EDITOR_BUTTON, LAUNCHER, LAUNCHER_FREE_SPOT, LOAD, OPEN_DIALOG, SAVE,
-                    SAVE_DIALOG, VepronTest)
+from desktop import is_dark, wait_until
+from vepron import (CANVAS, EDITOR, EDITOR_BUTTON, LAUNCHER, LAUNCHER_FREE_SPOT, LOAD, OPEN_DIALOG,
+                    SAVE, SAVE_DIALOG, VepronTest)
 
 COLOUR_DIALOG = "Точный цвет"
 PREVIEW = (525 + 12 + 87, 245 + 7 + 12)
@@ -68,6 +68,8 @@ class ClosingAfterALongSession(VepronTest):
         s.xdotool("windowactivate", window)
         self.wait_active(window)
         wait_until(lambda: s.geometry(window, fresh=True) == place, "the window back in place")
+        # Drawn again, the grid's first line shows: the window takes clicks now.
+        s.wait_pixel(window, CANVAS[0] + 16, CANVAS[1] + 100, is_dark, "the editor drawn again")
 
     def test_closing_the_launcher_ends_the_program_at_once(self):
         Image.new("RGB", (4, 3), (0, 0, 0)).save(self.file("dark.bmp"), "BMP")
