@@ -50,10 +50,22 @@ gfx::Bitmap readBack(const fs::path& path) {
 }
 
 std::set<std::string> names(const fs::path& folder) {
-    std::set<std::string> out;
-    for (const auto& entry : fs::directory_iterator(folder))
-        out.insert(entry.path().filename().string());
-    return out;
+    // A file removed while a killed process's descriptor is still being released is renamed
+    // to ".fuse_hidden…" by the kernel's FUSE client and goes once the release arrives, which
+    // the kernel sends after the process is reaped: wait for those, a second at the most.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+    for (;;) {
+        std::set<std::string> out;
+        bool hidden = false;
+        for (const auto& entry : fs::directory_iterator(folder)) {
+            std::string name = entry.path().filename().string();
+            hidden = hidden || name.starts_with(".fuse_hidden");
+            out.insert(std::move(name));
+        }
+        if (!hidden || std::chrono::steady_clock::now() > until)
+            return out;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
 }
 
 TEST(Save, NamesUpTo255BytesSaveWithNothingElseLeftInTheFolder) {
