@@ -4,6 +4,7 @@
 //   bench_load            both tables
 //   bench_load hostile    the hostile files only
 //   bench_load corner     the large files only
+//   bench_load progressive  progressive photos against baseline ones of the same picture
 //
 // Memory is measured in a fresh process per file (this program run again with "--one"): the
 // peak resident size during the load, less the resident size just before it, after the
@@ -293,6 +294,84 @@ bool cornerTable(const char* self, const fs::path& dir) {
     return met;
 }
 
+// Photos of 12, 20 and 25 Mpx, each written from one picture as baseline and as progressive
+// (libjpeg's own progression): the progressive corner load (A) against the baseline one (B),
+// and A's peak memory in fresh processes. Both must give the same corner.
+bool progressiveTable(const char* self, const fs::path& dir) {
+    constexpr int kPairs = 9;
+    const struct {
+        const char* name;
+        int width, height;
+        bool fullChroma;
+    } photos[] = {
+        {"12 Mpx 4:4:4", 4000, 3000, true},
+        {"20 Mpx 4:2:0", 5472, 3648, false},
+        {"25 Mpx 4:2:0", 6144, 4096, false},
+        {"25 Mpx 4:4:4", 6144, 4096, true},
+    };
+    std::printf(
+        "\nThe 256 x 220 corner of a progressive photo loaded into the editor's picture (A)\n"
+        "against the same picture written as baseline (B), A B A B in this process, %d pairs;\n"
+        "A's peak memory in fresh processes (goal: A <= 0.5 s and <= 16 MiB, same corner)\n\n",
+        kPairs);
+    std::printf(
+        "| photo | progressive bytes | baseline bytes | A (median) | B (median) | A / B (median of "
+        "pairs) | A's peak memory | B's peak memory |\n|---|---|---|---|---|---|---|---|\n");
+    bool met = true;
+    for (const auto& photo : photos) {
+        auto fill = [&](int y, JSAMPLE* row) {
+            for (int x = 0; x < photo.width; ++x)
+                for (int c = 0; c < 3; ++c)
+                    row[3 * x + c] = sample(x, y, c);
+        };
+        const fs::path progressive = dir / "progressive.jpg", baseline = dir / "baseline.jpg";
+        std::size_t sizes[2] = {};
+        for (const bool p : {true, false}) {
+            const auto bytes =
+                hostile::encodeJpeg(photo.width, photo.height, fill,
+                                    {.progressive = p, .fullChroma = photo.fullChroma});
+            sizes[p ? 0 : 1] = bytes.size();
+            std::ofstream(p ? progressive : baseline, std::ios::binary)
+                .write(reinterpret_cast<const char*>(bytes.data()),
+                       static_cast<std::streamsize>(bytes.size()));
+        }
+        gfx::Bitmap a(kEditor.width, kEditor.height, gfx::kWhite);
+        gfx::Bitmap b(kEditor.width, kEditor.height, gfx::kWhite);
+        bool loaded = true;
+        auto side = [&](const fs::path& path, gfx::Bitmap& picture) {
+            return bench::whole([&] {
+                const auto got = formats::LoadPictureFile(path.string(), kEditor);
+                loaded = loaded && got.outcome == formats::LoadedPicture::Outcome::Loaded;
+                picture = got.picture;
+                bench::keep(picture.bits());
+            });
+        };
+        const bench::Pairs p = bench::alternate(side(progressive, a), side(baseline, b), kPairs);
+        const bool same = loaded && a == b;
+        double peakA = 0, peakB = 0;
+        for (int i = 0; i < 3 && loaded; ++i) {
+            const Measure ma = inChild(self, progressive.string());
+            const Measure mb = inChild(self, baseline.string());
+            loaded = ma.outcome == 2 && mb.outcome == 2;
+            peakA = std::max(peakA, ma.mib);
+            peakB = std::max(peakB, mb.mib);
+        }
+        fs::remove(progressive);
+        fs::remove(baseline);
+        if (!loaded) {
+            std::printf("| %s | failed to load |\n", photo.name);
+            met = false;
+            continue;
+        }
+        const bool ok = same && p.a <= 0.5 && peakA <= 16;
+        met = met && ok;
+        std::printf("| %s | %zu | %zu | %s | %s | %.1f | %.2f MiB | %.2f MiB |%s%s\n", photo.name,
+                    sizes[0], sizes[1], bench::showTime(p.a).c_str(), bench::showTime(p.b).c_str(),
+                    p.ratio, peakA, peakB, same ? "" : " CORNERS DIFFER", ok ? "" : " ABOVE GOAL");
+    }
+    return met;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -308,6 +387,8 @@ int main(int argc, char** argv) {
         met = hostileTable(self.c_str(), dir) && met;
     if (what.empty() || what == "corner")
         met = cornerTable(self.c_str(), dir) && met;
+    if (what.empty() || what == "progressive")
+        met = progressiveTable(self.c_str(), dir) && met;
     fs::remove_all(dir);
     return met ? 0 : 1;
 }

@@ -170,6 +170,10 @@ void EditorWindow::describeControls() {
     describe(canvas_, "Холст",
              "Холст: рисуйте, держа кнопку мыши, или стрелками и пробелом; файл, брошенный на "
              "окно, загружается");
+    // Over the grid a tip would hide the drawing, and the status line already names the cell.
+    canvas_.setToolTipShownWhere([this](int, int) {
+        return cellSize_.cellWidth().toInteger() <= 0 || cellSize_.cellHeight().toInteger() <= 0;
+    });
     describe(xField_, "Столбцы (X)", "Число столбцов, от 0 до 256; Enter устанавливает разрешение");
     describe(yField_, "Строки (Y)", "Число строк, от 0 до 220; Enter устанавливает разрешение");
     describe(xLabel_, "X", "Столбцы картинки");

@@ -55,6 +55,8 @@ std::string reasonFor(formats::ReadError error, const std::string& ext) {
             return "картинка записана в виде, какой не читается";
         case ReadError::TooManyScans:
             return "картинка записана слишком большим числом проходов";
+        case ReadError::TooMuchWork:
+            return "на чтение картинки ушло бы слишком много времени";
         case ReadError::OutOfMemory:
             return "для картинки не хватило памяти";
         default:

@@ -14,6 +14,7 @@
 #include <jerror.h>
 #include <jpeglib.h>
 
+#include "formats/JpegCoefficients.h"
 #include "formats/Stream.h"
 
 namespace formats {
@@ -37,7 +38,8 @@ struct ErrorManager {
     jpeg_error_mgr pub;  // first, so that cinfo->err converts back
     std::jmp_buf jump;
     // In a one-scan file rows are decoded as the data is read, so the rows from the block row
-    // being read when the data ran out are libjpeg's invention, not the file's.
+    // being read when the data ran out are libjpeg's invention, not the file's; so are the
+    // rows of a file of several scans that its first scan did not reach.
     bool oneScan = false;
     JDIMENSION dataEndRow = kNoEnd;
     static constexpr JDIMENSION kNoEnd = ~JDIMENSION{0};
@@ -49,21 +51,36 @@ struct ErrorManager {
     volatile bool sawEnd = false;
 };
 
-// Counts scans and the blocks they cover as libjpeg reads them, and stops a file that goes
-// past the limits.
+// Counts scans, and the work libjpeg is given as it reads them: the entropy-coded bytes it is
+// fed, the blocks each scan covers and the coefficients a refining scan walks in each block.
+// A file that goes past the limits is stopped.
 struct ScanBudget {
     jpeg_progress_mgr pub;  // first, so that cinfo->progress converts back
     int lastScan = 0;
-    std::uint64_t blocks = 0;
-    bool exceeded = false;
+    // Of a one-scan file only the rows down to here are decoded.
+    JDIMENSION neededRows = ~JDIMENSION{0};
+    // The work of the scans before the current one, and what each byte of the current one
+    // costs from where it starts in the data.
+    std::uint64_t work = 0;
+    std::uint64_t byteWork = kJpegByteWork;
+    std::uint64_t scanStart = 0;
+    bool tooManyScans = false;
+    bool tooMuchWork = false;
 };
 
-// Feeds libjpeg from a Stream a chunk at a time; the end of the data is handled as libjpeg's
-// own memory source does (a warning, then an end-of-image marker).
-struct StreamSource {
+// Feeds libjpeg a chunk at a time, from memory or from a Stream, counting the bytes it is fed;
+// the end of the data is handled as libjpeg's own memory source does (a warning, then an
+// end-of-image marker).
+struct Source {
     jpeg_source_mgr pub;  // first, so that cinfo->src converts back
     Stream* stream = nullptr;
+    const std::uint8_t* data = nullptr;
+    std::size_t size = 0, at = 0;
+    // Bytes handed to libjpeg, and those of them it skipped unread.
+    std::uint64_t fed = 0, skipped = 0;
     JOCTET buffer[kSourceChunk];
+
+    std::uint64_t consumed() const { return fed - pub.bytes_in_buffer - skipped; }
 };
 
 extern "C" {
@@ -71,61 +88,117 @@ static void jumpOnError(j_common_ptr cinfo) {
     std::longjmp(reinterpret_cast<ErrorManager*>(cinfo->err)->jump, 1);
 }
 static void printNothing(j_common_ptr) {}
+static void stopForWork(j_common_ptr cinfo) {
+    reinterpret_cast<ScanBudget*>(cinfo->progress)->tooMuchWork = true;
+    std::longjmp(reinterpret_cast<ErrorManager*>(cinfo->err)->jump, 1);
+}
+// The work so far, the current scan's bytes read up to now included.
+static std::uint64_t workSoFar(j_common_ptr cinfo) {
+    const auto* budget = reinterpret_cast<ScanBudget*>(cinfo->progress);
+    const auto* src = reinterpret_cast<Source*>(reinterpret_cast<j_decompress_ptr>(cinfo)->src);
+    const std::uint64_t at = src->consumed();
+    return budget->work + (at > budget->scanStart ? at - budget->scanStart : 0) * budget->byteWork;
+}
+// Called before each row of blocks libjpeg reads, so it sees a new scan before any of its data.
 static void countScan(j_common_ptr cinfo) {
     auto* budget = reinterpret_cast<ScanBudget*>(cinfo->progress);
     auto* d = reinterpret_cast<j_decompress_ptr>(cinfo);
     if (d->input_scan_number == budget->lastScan)
         return;
     budget->lastScan = d->input_scan_number;
-    for (int i = 0; i < d->comps_in_scan; ++i) {
-        const jpeg_component_info* c = d->cur_comp_info[i];
-        budget->blocks += std::uint64_t{c->width_in_blocks} * c->height_in_blocks;
-    }
-    if (budget->lastScan > kMaxJpegScans || budget->blocks > kMaxJpegScanBlocks) {
-        budget->exceeded = true;
+    if (budget->lastScan > kMaxJpegScans) {
+        budget->tooManyScans = true;
         std::longjmp(reinterpret_cast<ErrorManager*>(cinfo->err)->jump, 1);
     }
+    budget->work = workSoFar(cinfo);
+    budget->scanStart = reinterpret_cast<Source*>(d->src)->consumed();
+    // A refining scan walks its band of every block, coded or not, and reads a correction bit
+    // for each coefficient already known.
+    const bool refining = d->progressive_mode && d->Ss > 0 && d->Ah != 0;
+    budget->byteWork = refining ? kJpegRefiningByteWork : kJpegByteWork;
+    const std::uint64_t perBlock =
+        kJpegBlockWork + (refining ? kJpegRefiningBandWork * (d->Se - d->Ss + 1) / 64 : 0);
+    const JDIMENSION iMcuRows = d->total_iMCU_rows;
+    const JDIMENSION iMcuHeight = d->max_v_samp_factor * d->min_DCT_scaled_size;
+    const JDIMENSION decodedRows =
+        jpeg_has_multiple_scans(d) || budget->neededRows / iMcuHeight >= iMcuRows
+            ? iMcuRows
+            : budget->neededRows / iMcuHeight + 2;
+    for (int i = 0; i < d->comps_in_scan; ++i) {
+        const jpeg_component_info* c = d->cur_comp_info[i];
+        const std::uint64_t blocks =
+            std::uint64_t{c->width_in_blocks} * c->height_in_blocks * decodedRows / iMcuRows;
+        budget->work += blocks * perBlock;
+    }
+    if (budget->work > kMaxJpegWork)
+        stopForWork(cinfo);
 }
 static void initSource(j_decompress_ptr) {}
 static void termSource(j_decompress_ptr) {}
 static boolean fillSource(j_decompress_ptr cinfo) {
-    auto* src = reinterpret_cast<StreamSource*>(cinfo->src);
-    std::size_t n = src->stream->read({src->buffer, kSourceChunk});
+    auto* src = reinterpret_cast<Source*>(cinfo->src);
+    std::size_t n = 0;
+    if (src->stream) {
+        n = src->stream->read({src->buffer, kSourceChunk});
+        src->pub.next_input_byte = src->buffer;
+    } else {
+        n = std::min(kSourceChunk, src->size - src->at);
+        src->pub.next_input_byte = src->data + src->at;
+        src->at += n;
+    }
     if (n == 0) {
         WARNMS(cinfo, JWRN_JPEG_EOF);
         src->buffer[0] = 0xFF;
         src->buffer[1] = JPEG_EOI;
+        src->pub.next_input_byte = src->buffer;
         n = 2;
     }
-    src->pub.next_input_byte = src->buffer;
     src->pub.bytes_in_buffer = n;
+    src->fed += n;
+    // What was read so far is charged; stopping here stops libjpeg at most a chunk late.
+    if (workSoFar(reinterpret_cast<j_common_ptr>(cinfo)) > kMaxJpegWork)
+        stopForWork(reinterpret_cast<j_common_ptr>(cinfo));
     return TRUE;
 }
 static void skipSource(j_decompress_ptr cinfo, long count) {
-    auto* src = reinterpret_cast<StreamSource*>(cinfo->src);
+    auto* src = reinterpret_cast<Source*>(cinfo->src);
     if (count <= 0)
         return;
     const auto n = static_cast<std::size_t>(count);
+    // Bytes skipped cost nothing.
+    src->skipped += std::min(n, src->pub.bytes_in_buffer);
     if (n <= src->pub.bytes_in_buffer) {
         src->pub.next_input_byte += n;
         src->pub.bytes_in_buffer -= n;
         return;
     }
-    src->stream->seek(src->stream->position() + (n - src->pub.bytes_in_buffer));
+    const std::size_t beyond = n - src->pub.bytes_in_buffer;
+    if (src->stream)
+        src->stream->seek(src->stream->position() + beyond);
+    else
+        src->at += std::min(beyond, src->size - src->at);
     src->pub.bytes_in_buffer = 0;
 }
 
-// Warnings print nothing and decoding goes on; the end of the data is noted.
+// Warnings print nothing and decoding goes on; the end of the data is noted. A Huffman decoder
+// that runs out of data meets an end-of-image marker (the file's own, or the one put after
+// the end of the file) and says so when it needs bits past it, in the block row that is cut;
+// the arithmetic decoder says nothing, so there the end of the file, which libjpeg may reach
+// while reading ahead, marks the cut.
 static void noteWarning(j_common_ptr cinfo, int level) {
     auto* err = reinterpret_cast<ErrorManager*>(cinfo->err);
-    if (level < 0 && cinfo->err->msg_code == JWRN_JPEG_EOF)
+    if (level >= 0 || !cinfo->is_decompressor)
+        return;
+    const auto* d = reinterpret_cast<j_decompress_ptr>(cinfo);
+    const int code = cinfo->err->msg_code;
+    const bool atEoi = code == JWRN_HIT_MARKER && d->unread_marker == JPEG_EOI;
+    if (code == JWRN_JPEG_EOF || atEoi)
         err->sawEnd = true;
-    if (level < 0 && cinfo->err->msg_code == JWRN_JPEG_EOF && cinfo->is_decompressor &&
-        err->oneScan && err->dataEndRow == ErrorManager::kNoEnd) {
-        // The block row being read is cut; every one before it is whole.
-        const auto* d = reinterpret_cast<j_decompress_ptr>(cinfo);
+    if (!(atEoi || (code == JWRN_JPEG_EOF && d->arith_code)))
+        return;
+    // Only the first scan decides which rows hold any data.
+    if ((err->oneScan || d->input_scan_number <= 1) && err->dataEndRow == ErrorManager::kNoEnd)
         err->dataEndRow = d->input_iMCU_row * d->max_v_samp_factor * d->min_DCT_scaled_size;
-    }
 }
 }
 
@@ -151,9 +224,8 @@ enum class Output { Grey, FourComponent, Colour };
 
 // Where the compressed data comes from: bytes in memory, or a stream.
 struct Input {
-    const std::uint8_t* data = nullptr;
-    std::size_t size = 0;
-    StreamSource* source = nullptr;
+    Source* source = nullptr;
+    std::uint64_t size = 0;
 };
 
 // Turns rows that libjpeg wrote as blue, green, red, 0xFF bytes into screen words (0x00RRGGBB),
@@ -217,15 +289,18 @@ ReadError refusalOf(const ErrorManager& err) {
 // The C-style core: between setjmp and any jump only libjpeg calls and plain data. None when
 // `out` (or, for a colour image when `screen` is given, `screen`) holds a picture with at least
 // one decoded row; otherwise why not.
-ReadError decodeInto(jpeg_decompress_struct* cinfo, ErrorManager* err, ScanBudget* budget, Input in,
-                     Window window, gfx::Dib* out, gfx::Bitmap* screen) {
+ReadError decodeInto(jpeg_decompress_struct* cinfo, ErrorManager* err, ScanBudget* budget,
+                     jpeg::CoefficientStore* store, Input in, Window window, gfx::Dib* out,
+                     gfx::Bitmap* screen) {
     if (setjmp(err->jump)) {
 #if defined(__SSE2__)
         _mm_sfence();  // rows may have been written past the cache
 #endif
         // Whatever was decoded before the error stays; the rest of the picture is zero.
-        if (budget->exceeded)
+        if (budget->tooManyScans)
             return ReadError::TooManyScans;
+        if (budget->tooMuchWork)
+            return ReadError::TooMuchWork;
         if ((!out->empty() || (screen && !screen->empty())) &&
             std::min<JDIMENSION>(JDIMENSION{err->rowsWritten}, err->dataEndRow) > 0)
             return ReadError::None;
@@ -233,13 +308,9 @@ ReadError decodeInto(jpeg_decompress_struct* cinfo, ErrorManager* err, ScanBudge
     }
     jpeg_create_decompress(cinfo);
     cinfo->progress = &budget->pub;
-    const std::uint64_t size = in.source ? in.source->stream->remaining() : in.size;
+    const std::uint64_t size = in.size;
     cinfo->mem->max_memory_to_use = static_cast<long>(jpegMemoryLimit(size));
-    if (in.source) {
-        cinfo->src = &in.source->pub;
-    } else {
-        jpeg_mem_src(cinfo, in.data, static_cast<unsigned long>(in.size));
-    }
+    cinfo->src = &in.source->pub;
     if (jpeg_read_header(cinfo, TRUE) != JPEG_HEADER_OK)
         return ReadError::Unreadable;
     err->oneScan = !jpeg_has_multiple_scans(cinfo);
@@ -271,7 +342,9 @@ ReadError decodeInto(jpeg_decompress_struct* cinfo, ErrorManager* err, ScanBudge
     info.height = -window.clipHeight(cinfo->image_height);
     info.bitCount = kind == Output::Grey ? 8 : direct ? 32 : 24;
     const std::uint64_t limit = jpegPictureLimit(size);
-    if (gfx::rowStride(static_cast<std::uint64_t>(info.width), info.bitCount) *
+    // Charged as the 24-bit picture whichever picture is made, so that a file is refused or
+    // read alike on the screen path and the other.
+    if (gfx::rowStride(static_cast<std::uint64_t>(info.width), kind == Output::Grey ? 8 : 24) *
             static_cast<std::uint64_t>(-info.height) >
         limit) {
         return ReadError::TooLarge;
@@ -287,6 +360,18 @@ ReadError decodeInto(jpeg_decompress_struct* cinfo, ErrorManager* err, ScanBudge
         return target ? reinterpret_cast<JSAMPROW>(target->row(static_cast<int>(y)))
                       : out->rowFromTop(static_cast<int>(y));
     };
+
+    budget->neededRows = static_cast<JDIMENSION>(-info.height);
+    // A file of several scans is read whole before its first row: only the blocks the window
+    // shows keep their coefficients. The arithmetic decoder reads more of a block than which
+    // coefficients are zero when it refines them, so its files keep every block.
+    if (!window.whole() && jpeg_has_multiple_scans(cinfo) && !cinfo->arith_code) {
+        store->pixelCols = kind == Output::Grey ? ~JDIMENSION{0}
+                                                : static_cast<JDIMENSION>(info.width) + kCropMargin;
+        store->pixelRows = static_cast<JDIMENSION>(-info.height);
+        store->limit = jpegMemoryLimit(size);
+        jpeg::keepWindowCoefficients(cinfo, store);
+    }
 
     jpeg_start_decompress(cinfo);
     if (kind == Output::Grey) {
@@ -389,7 +474,8 @@ ReadError decode(Input in, Window window, gfx::Dib& picture, gfx::Bitmap* screen
     err.pub.emit_message = noteWarning;
     ScanBudget budget{};
     budget.pub.progress_monitor = countScan;
-    const ReadError why = decodeInto(&cinfo, &err, &budget, in, window, &picture, screen);
+    jpeg::CoefficientStore store{};
+    const ReadError why = decodeInto(&cinfo, &err, &budget, &store, in, window, &picture, screen);
     jpeg_destroy_decompress(&cinfo);
     if (why != ReadError::None) {
         picture.reset();
@@ -434,14 +520,27 @@ Decoded<gfx::Bitmap> decodeToScreen(Input in, Window window) {
     return picture.toBitmap(window.width, window.height);
 }
 
-StreamSource* prepare(StreamSource& source, Stream& stream) {
-    source.stream = &stream;
-    source.pub.init_source = initSource;
-    source.pub.fill_input_buffer = fillSource;
-    source.pub.skip_input_data = skipSource;
-    source.pub.resync_to_restart = jpeg_resync_to_restart;
-    source.pub.term_source = termSource;
-    return &source;
+std::unique_ptr<Source> makeSource() {
+    auto source = std::make_unique<Source>();
+    source->pub.init_source = initSource;
+    source->pub.fill_input_buffer = fillSource;
+    source->pub.skip_input_data = skipSource;
+    source->pub.resync_to_restart = jpeg_resync_to_restart;
+    source->pub.term_source = termSource;
+    return source;
+}
+
+std::unique_ptr<Source> sourceOf(std::span<const std::uint8_t> bytes) {
+    auto source = makeSource();
+    source->data = bytes.data();
+    source->size = bytes.size();
+    return source;
+}
+
+std::unique_ptr<Source> sourceOf(Stream& stream) {
+    auto source = makeSource();
+    source->stream = &stream;
+    return source;
 }
 
 }  // namespace
@@ -459,27 +558,25 @@ std::uint64_t jpegMemoryLimit(std::uint64_t fileSize) {
 Decoded<gfx::Dib> decodeJpeg(std::span<const std::uint8_t> bytes, Window window) {
     if (bytes.empty())
         return ReadError::ShortHeader;
-    return decode(Input{bytes.data(), bytes.size(), nullptr}, window);
+    return decode(Input{sourceOf(bytes).get(), bytes.size()}, window);
 }
 
 Decoded<gfx::Dib> readJpegFromStream(Stream& stream, Window window) {
     if (stream.remaining() == 0)
         return ReadError::ShortHeader;
-    auto source = std::make_unique<StreamSource>();
-    return decode(Input{nullptr, 0, prepare(*source, stream)}, window);
+    return decode(Input{sourceOf(stream).get(), stream.remaining()}, window);
 }
 
 Decoded<gfx::Bitmap> decodeJpegToScreen(std::span<const std::uint8_t> bytes, Window window) {
     if (bytes.empty())
         return ReadError::ShortHeader;
-    return decodeToScreen(Input{bytes.data(), bytes.size(), nullptr}, window);
+    return decodeToScreen(Input{sourceOf(bytes).get(), bytes.size()}, window);
 }
 
 Decoded<gfx::Bitmap> readJpegToScreen(Stream& stream, Window window) {
     if (stream.remaining() == 0)
         return ReadError::ShortHeader;
-    auto source = std::make_unique<StreamSource>();
-    return decodeToScreen(Input{nullptr, 0, prepare(*source, stream)}, window);
+    return decodeToScreen(Input{sourceOf(stream).get(), stream.remaining()}, window);
 }
 
 Decoded<gfx::Dib> readJpegFile(const std::string& path, Window window) {

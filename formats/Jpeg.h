@@ -19,17 +19,23 @@ namespace formats {
 // Only the window's top-left part is held: a one-scan file is decoded only down to the
 // window's last row and, unless it is greyscale (whose dithering runs along whole rows), only
 // a little wider than the window, which leaves the window's pixels as a full decode gives
-// them. A file of several scans is read whole first, as libjpeg must.
+// them. A file of several scans is read whole first, as libjpeg must; given a window, every
+// coefficient is kept only for the blocks the window's pixels depend on (of every other block,
+// only which coefficients are not zero, which is what refining it needs), so its memory
+// follows the picture's block count at 8 bytes a block (Huffman-coded files; arithmetic-coded
+// ones keep every block within the memory limit).
 //
 // Refused for empty input (ShortHeader), a held picture above jpegPictureLimit() or libjpeg
-// needing more than jpegMemoryLimit() (TooLarge), more than kMaxJpegScans scans or more scan
-// work than kMaxJpegScanBlocks (TooManyScans), memory that cannot be had (OutOfMemory), the
-// data ending before the first row is decoded (ShortData) or any other error before then
-// (Unreadable).
+// needing more than jpegMemoryLimit() (TooLarge), more than kMaxJpegScans scans
+// (TooManyScans), more work than kMaxJpegWork (TooMuchWork), memory that cannot be had
+// (OutOfMemory), the data ending before the first row is decoded (ShortData) or any other
+// error before then (Unreadable).
 // An error after that ends decoding silently: the rows decoded so far are kept and the rest
-// stay black. libjpeg's warnings (corrupt data) do not stop it; when the data ends early in a
-// one-scan file, the rows below the last whole row of blocks the data holds stay black. A
-// progressive file cut short keeps every row as far as the scans that arrived refine it.
+// stay black. libjpeg's warnings (corrupt data) do not stop it. When the data end early - at
+// the end of the file or at an end-of-image marker - in a one-scan file or in the first scan
+// of a file of several, the rows from the block row it cuts on stay black (none left: a
+// refusal, ShortData); a file of several scans cut in a later scan keeps every row as far as
+// the scans that arrived refine it.
 Decoded<gfx::Dib> decodeJpeg(std::span<const std::uint8_t> bytes, Window window = {});
 
 // The same from the stream's position to its end, read as the decoder goes.
@@ -54,8 +60,18 @@ std::uint64_t jpegMemoryLimit(std::uint64_t fileSize);
 
 // A real progressive file has about ten scans.
 constexpr int kMaxJpegScans = 256;
-// Scans times the blocks each covers: twice what the ten scans of a real progressive file at
-// the memory limit need (about 2 Mi), ten whole passes over such a picture.
-constexpr std::uint64_t kMaxJpegScanBlocks = 4u << 20;
+
+// The work a file may give libjpeg, in units of about a nanosecond of this class of machine:
+// what keeps a load under half a second, the window's own decoding included. Each entropy-coded
+// byte costs kJpegByteWork (libjpeg's Huffman decoding of the densest data) or, in a refining
+// scan, kJpegRefiningByteWork (every bit a correction of a coefficient already known); each
+// block a scan covers costs kJpegBlockWork, and a refining scan walks its band of every block,
+// coded or not, at kJpegRefiningBandWork for the whole band. A one-scan file is charged for
+// the rows the window needs, since no more of it is read; bytes skipped unread cost nothing.
+constexpr std::uint64_t kJpegByteWork = 20;
+constexpr std::uint64_t kJpegRefiningByteWork = 56;
+constexpr std::uint64_t kJpegBlockWork = 30;
+constexpr std::uint64_t kJpegRefiningBandWork = 80;
+constexpr std::uint64_t kMaxJpegWork = 420'000'000;
 
 }  // namespace formats

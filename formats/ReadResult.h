@@ -29,8 +29,10 @@ enum class ReadError {
     Unreadable,
     // A kind of picture the reader knows of but does not read (PCX planes and bits).
     UnsupportedLayout,
-    // More scans, or more scan work, than a JPEG may take.
+    // More scans than a JPEG may take.
     TooManyScans,
+    // More decoding work than a load may take (JPEG).
+    TooMuchWork,
     // Memory for a picture within the limits could not be had (PCX, JPEG, PNG); BMP's own
     // memory refusal is NoMemory, with its text.
     OutOfMemory,

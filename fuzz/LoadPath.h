@@ -62,7 +62,8 @@ inline std::array<formats::Window, 3> editorWindows(const std::uint8_t* data, st
 
 // What the whole decode of the same bytes came to: refused, or the whole picture in screen
 // format (empty where the reader gives no screen picture of its depth). Unknown when it is not
-// made here (too large to be worth it) or refused for its size, which a corner need not be.
+// made here (too large to be worth it) or refused for its size or work, which a corner need
+// not be.
 struct Whole {
     bool known = false;
     formats::ReadResult result;
@@ -73,7 +74,9 @@ struct Whole {
         using formats::ReadError;
         Whole w;
         w.known = r.error != ReadError::TooLarge && r.error != ReadError::OutOfMemory &&
-                  r.error != ReadError::NoMemory;
+                  r.error != ReadError::NoMemory &&
+                  // nor for the work of rows that a corner does not decode
+                  r.error != ReadError::TooMuchWork;
         w.result = r;
         return w;
     }
@@ -85,53 +88,58 @@ struct Whole {
     }
 };
 
-// Each editor window's load of `path` must end as the whole decode did: refused for the same
-// reason, or loaded with the whole picture's corner, pixel for pixel. A windowed reader's
-// picture never exceeds its window (the icon reader has none: its picture is the icon's size).
+// The load of `path` into a picture of window `w` must end as the whole decode did: refused
+// for the same reason, or loaded with the whole picture's corner, pixel for pixel. A windowed
+// reader's picture never exceeds its window (the icon reader has none: its picture is the
+// icon's size).
+inline void checkLoadPathWindow(const std::string& path, const Whole& whole, bool windowed,
+                                formats::Window w) {
+    using Outcome = formats::LoadedPicture::Outcome;
+    const formats::LoadedPicture got = formats::LoadPictureFile(path, w);
+    const bool none = w.width <= 0 || w.height <= 0;
+    if (got.outcome == Outcome::Ignored)
+        __builtin_trap();
+    if (got.outcome == Outcome::Loaded &&
+        (none ? !got.picture.empty()
+              : got.picture.empty() || (windowed && (got.picture.width() > w.width ||
+                                                     got.picture.height() > w.height))))
+        __builtin_trap();
+    if (got.outcome == Outcome::Refused && !got.picture.empty())
+        __builtin_trap();
+    if (!whole.known)
+        return;
+    if (!whole.result) {
+        if (got.outcome != Outcome::Refused || got.reason.error != whole.result.error)
+            __builtin_trap();
+        return;
+    }
+    // Loaded whole, but with no screen picture of its depth: refused on the load path,
+    // into a picture of no pixels too (it is read as into one of a pixel).
+    if (whole.picture.empty()) {
+        if (got.outcome != Outcome::Refused)
+            __builtin_trap();
+        return;
+    }
+    if (got.outcome != Outcome::Loaded)
+        __builtin_trap();
+    if (none)
+        return;
+    const int width = windowed ? std::min(w.width, whole.picture.width()) : whole.picture.width();
+    const int height =
+        windowed ? std::min(w.height, whole.picture.height()) : whole.picture.height();
+    if (got.picture.width() != width || got.picture.height() != height)
+        __builtin_trap();
+    for (int y = 0; y < height; ++y)
+        if (std::memcmp(got.picture.row(y), whole.picture.row(y),
+                        sizeof(std::uint32_t) * static_cast<std::size_t>(width)) != 0)
+            __builtin_trap();
+}
+
+// The same for each of the editor's windows.
 inline void checkLoadPath(const std::string& path, const Whole& whole, bool windowed,
                           const std::uint8_t* data, std::size_t size) {
-    using Outcome = formats::LoadedPicture::Outcome;
-    for (const formats::Window w : editorWindows(data, size)) {
-        const formats::LoadedPicture got = formats::LoadPictureFile(path, w);
-        const bool none = w.width <= 0 || w.height <= 0;
-        if (got.outcome == Outcome::Ignored)
-            __builtin_trap();
-        if (got.outcome == Outcome::Loaded &&
-            (none ? !got.picture.empty()
-                  : got.picture.empty() || (windowed && (got.picture.width() > w.width ||
-                                                         got.picture.height() > w.height))))
-            __builtin_trap();
-        if (got.outcome == Outcome::Refused && !got.picture.empty())
-            __builtin_trap();
-        if (!whole.known)
-            continue;
-        if (!whole.result) {
-            if (got.outcome != Outcome::Refused || got.reason.error != whole.result.error)
-                __builtin_trap();
-            continue;
-        }
-        // Loaded whole, but with no screen picture of its depth: refused on the load path,
-        // into a picture of no pixels too (it is read as into one of a pixel).
-        if (whole.picture.empty()) {
-            if (got.outcome != Outcome::Refused)
-                __builtin_trap();
-            continue;
-        }
-        if (got.outcome != Outcome::Loaded)
-            __builtin_trap();
-        if (none)
-            continue;
-        const int width =
-            windowed ? std::min(w.width, whole.picture.width()) : whole.picture.width();
-        const int height =
-            windowed ? std::min(w.height, whole.picture.height()) : whole.picture.height();
-        if (got.picture.width() != width || got.picture.height() != height)
-            __builtin_trap();
-        for (int y = 0; y < height; ++y)
-            if (std::memcmp(got.picture.row(y), whole.picture.row(y),
-                            sizeof(std::uint32_t) * static_cast<std::size_t>(width)) != 0)
-                __builtin_trap();
-    }
+    for (const formats::Window w : editorWindows(data, size))
+        checkLoadPathWindow(path, whole, windowed, w);
 }
 
 }  // namespace fuzz

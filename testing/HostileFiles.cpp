@@ -320,6 +320,9 @@ std::vector<File> files() {
     // Few scans, each over a large picture: the work, not the count, stops it.
     add("jpeg-scan-work-bomb.jpg", withScans(blank(2048, 2048, {.progressive = true}), 200),
         Expect::Refused);
+    // Scans that code every coefficient, whose decoding costs what their bytes say.
+    add("jpeg-dense-scans.jpg", denseScanJpeg(512, 40, false), Expect::Refused);
+    add("jpeg-dense-refining-scans.jpg", denseScanJpeg(512, 120, true), Expect::Refused);
     {
         const Bytes whole = photo(640, 480);
         const std::size_t sos = markers(whole, 0xDA).at(0);
@@ -335,6 +338,12 @@ std::vector<File> files() {
                 Bytes(whole.begin(), whole.begin() + static_cast<long>(cut)),
                 cut > data + 3 * rowBytes ? Expect::Loaded : Expect::LoadedOrRefused);
         }
+        // Cut inside the first block row, or a frame far larger than the data, each ending in
+        // an end-of-image marker: no row of the file's own, so no picture.
+        Bytes marked(whole.begin(), whole.begin() + 700);
+        marked.insert(marked.end(), {0xFF, 0xD9});
+        add("jpeg-cut-700-marked.jpg", marked, Expect::Refused);
+        add("jpeg-9000-squared-marked.jpg", withFrame(photo(64, 48), 9000, 9000), Expect::Refused);
         const Bytes progressive = photo(640, 480, {.progressive = true});
         for (int k = 1; k < 8; ++k) {
             const std::size_t cut = progressive.size() * k / 8;

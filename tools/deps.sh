@@ -12,6 +12,8 @@ libxcb1-dev qt6-translations-l10n xvfb openbox xdotool x11-utils qt6ct"
 packages="$packages lintian libglib2.0-bin shared-mime-info xdg-utils"
 # The screen reader's side of the desktop tests: AT-SPI over a D-Bus session of their own.
 packages="$packages at-spi2-core python3-pyatspi dbus-daemon"
+# The second window manager of the desktop suite, and setxkbmap for its keyboard layouts.
+packages="$packages metacity x11-xkb-utils"
 missing=""
 for p in $packages; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"

@@ -116,7 +116,12 @@ void Application::setDesktopFileName(const std::string& name) {
     QGuiApplication::setDesktopFileName(QString::fromStdString(name));
 }
 
+namespace {
+bool quitRequested = false;
+}  // namespace
+
 int Application::run() {
+    quitRequested = false;
     return QApplication::exec();
 }
 
@@ -125,7 +130,17 @@ void Application::whenRunning(Control& owner, std::function<void()> step) {
 }
 
 void Application::quit() {
-    QApplication::quit();
+    quitRequested = true;
+    for (QWidget* window : QApplication::topLevelWidgets())
+        window->hide();
+    // QApplication::quit() goes by a Quit event that asks every window to close first, and
+    // gives up when one that Qt still counts as shown does not; exit() ends the loops
+    // themselves and wakes the one that waits.
+    QCoreApplication::exit(0);
+}
+
+bool Application::quitting() {
+    return quitRequested;
 }
 
 void Application::processEvents() {

@@ -32,7 +32,10 @@ public:
     // Runs `step` once the message loop has started and shown what is visible, unless `owner`
     // is gone by then.
     static void whenRunning(Control& owner, std::function<void()> step);
+    // Ends the loop at once: every window is hidden and every loop, nested ones included, ends
+    // without asking the windows again. From then on no form of the program comes back.
     static void quit();
+    static bool quitting();
     // Handles every pending event, as the loop would between two waits.
     static void processEvents();
 

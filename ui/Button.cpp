@@ -1,5 +1,6 @@
 #include "ui/Button.h"
 
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPushButton>
 
@@ -10,12 +11,23 @@ namespace ui {
 namespace {
 
 // The platform's style draws no focus on a flat button; ours does, in the colour that contrasts
-// with the button's face.
+// with the button's face. Qt's buttons outside dialogs take only Space; Return and Enter press a
+// focused button too, as on the classic desktop. A held key presses it once.
 class ButtonWidget final : public QPushButton {
 public:
     using QPushButton::QPushButton;
 
 protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+            (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+            if (!event->isAutoRepeat())
+                click();
+            event->accept();
+            return;
+        }
+        QPushButton::keyPressEvent(event);
+    }
     void paintEvent(QPaintEvent* event) override {
         QPushButton::paintEvent(event);
         if (!isFlat() || !hasFocus())

@@ -13,6 +13,7 @@
 #include "ui/internal/Accessible.h"
 #include "ui/internal/Font.h"
 #include "ui/internal/QtBridge.h"
+#include "ui/internal/Tips.h"
 
 namespace ui {
 
@@ -100,9 +101,13 @@ std::string Control::accessibleName() const {
 }
 void Control::setToolTip(const std::string& tip) {
     widget()->setToolTip(QString::fromStdString(tip));
+    useOwnTip(widget());
 }
 std::string Control::toolTip() const {
     return widget()->toolTip().toStdString();
+}
+void Control::setToolTipShownWhere(std::function<bool(int x, int y)> shown) {
+    setTipShownWhere(widget(), std::move(shown));
 }
 
 void Control::setAccessibleRole(AccessibleRole role) {

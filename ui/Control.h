@@ -50,6 +50,8 @@ public:
     std::string accessibleName() const;
     void setToolTip(const std::string& tip);
     std::string toolTip() const;
+    // Where over the control (x, y in the control) its tip may show; everywhere by default.
+    void setToolTipShownWhere(std::function<bool(int x, int y)> shown);
     // What assistive technology is told beyond the name: the role, a description that follows
     // what the control shows, a checked state, and a Press action that runs what a press of
     // the control runs. A changed name, description or state is announced at once.

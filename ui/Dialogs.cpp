@@ -1,5 +1,6 @@
 #include "ui/Dialogs.h"
 
+#include <QAbstractButton>
 #include <QColorDialog>
 #include <QDialogButtonBox>
 #include <QDir>
@@ -13,7 +14,10 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSortFilterProxyModel>
+#include <QTimer>
 #include <algorithm>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "ui/Control.h"
@@ -40,6 +44,50 @@ ColourDialogAnswerer& colourDialogAnswerer() {
     return answerer;
 }
 
+// Hands the keyboard focus to the owner before the dialog goes: asked while the dialog still
+// has it, the focus moves straight from the dialog to the owner, so a key typed at once reaches
+// the owner and none falls between the two windows (where the window manager keeps it), and
+// the owner's shortcuts work from the first key. Asked again once the dialog has gone, as the
+// window system may have moved the focus meanwhile.
+template <class Dialog>
+class HandingBack final : public Dialog {
+public:
+    template <class... Args>
+    explicit HandingBack(Form* owner, Args&&... args)
+        : Dialog(std::forward<Args>(args)...), owner_(owner) {
+        // A message box's buttons hide it without done(); it tells of the press first.
+        if constexpr (std::is_base_of_v<QMessageBox, Dialog>)
+            QObject::connect(this, &QMessageBox::buttonClicked, this, [this] {
+                if (owner_)
+                    owner_->activate();
+            });
+    }
+
+    void done(int result) override {
+        if (owner_)
+            owner_->activate();
+        Dialog::done(result);
+        if (owner_)
+            owner_->activate();
+    }
+
+private:
+    Form* owner_;
+};
+
+// Keys typed while a dialog closes were sent to its window before the focus left it; they reach
+// the owner (see Form) only while that window exists. So a dialog with an owner stays, hidden,
+// for a moment after it closes; the owner's going takes it too.
+constexpr int kLingerMilliseconds = 2000;
+
+template <class Dialog>
+void dismiss(Dialog* dialog, Form* owner) {
+    if (owner)
+        QTimer::singleShot(kLingerMilliseconds, dialog, &QObject::deleteLater);
+    else
+        delete dialog;
+}
+
 }  // namespace
 
 void setColourDialogAnswerer(ColourDialogAnswerer answerer) {
@@ -51,13 +99,17 @@ std::optional<gfx::Color> runColourDialog(gfx::Color initial, const std::string&
     const gfx::Color start = gfx::resolve(initial);
     if (colourDialogAnswerer())
         return colourDialogAnswerer()(start);
+    Form* owner = near ? Form::holding(*near) : nullptr;
+    QWidget* parent = owner ? owner->widget() : near ? near->widget()->window() : nullptr;
+    auto* dialog = new HandingBack<QColorDialog>(owner, toQColor(start), parent);
+    dialog->setWindowTitle(QString::fromStdString(title));
     // The platform's own dialogs may lack the hex entry or the screen pick.
-    const QColor chosen =
-        QColorDialog::getColor(toQColor(start), near ? near->widget()->window() : nullptr,
-                               QString::fromStdString(title), QColorDialog::DontUseNativeDialog);
-    if (!chosen.isValid())
-        return std::nullopt;
-    return fromQColor(chosen);
+    dialog->setOption(QColorDialog::DontUseNativeDialog);
+    std::optional<gfx::Color> chosen;
+    if (dialog->exec() == QDialog::Accepted && dialog->selectedColor().isValid())
+        chosen = fromQColor(dialog->selectedColor());
+    dismiss(dialog, owner);
+    return chosen;
 }
 
 void setMessageObserver(MessageObserver observer) {
@@ -72,12 +124,14 @@ void showMessage(MessageKind kind, const std::string& title, const std::string& 
         messageObserver()(kind, title, text);
         return;
     }
-    QMessageBox box(kind == MessageKind::Error ? QMessageBox::Critical : QMessageBox::NoIcon,
-                    QString::fromStdString(title), QString::fromStdString(text), QMessageBox::Ok,
-                    owner ? owner->widget() : nullptr);
-    box.setWindowModality(owner ? Qt::WindowModal : Qt::ApplicationModal);
-    readyMessageBox(box);
-    box.exec();
+    auto* box = new HandingBack<QMessageBox>(
+        owner, kind == MessageKind::Error ? QMessageBox::Critical : QMessageBox::NoIcon,
+        QString::fromStdString(title), QString::fromStdString(text), QMessageBox::Ok,
+        owner ? owner->widget() : nullptr);
+    box->setWindowModality(owner ? Qt::WindowModal : Qt::ApplicationModal);
+    readyMessageBox(*box);
+    box->exec();
+    dismiss(box, owner);
     if (owner)
         owner->activate();
 }
@@ -141,7 +195,7 @@ private:
 
 // Qt's own file dialog, on every desktop alike: a name with a wildcard in it (the preset
 // "*.ico") filters the list, as in the classic dialogs, and is never a file to write or read.
-class FileDialog final : public QFileDialog {
+class FileDialog : public QFileDialog {
 public:
     FileDialog(const FileDialogSettings& s, Form* owner)
         : QFileDialog(owner ? owner->widget() : nullptr, QString::fromStdString(s.title),
@@ -235,16 +289,15 @@ std::optional<std::string> runFileDialog(const FileDialogSettings& s, Form* owne
         return fileDialogAnswerer()(s);
 
     std::optional<std::string> chosen;
-    {
-        FileDialog dialog(s, owner);
-        if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) {
-            const QString path = dialog.selectedFiles().constFirst();
-            // The dialog changes the current folder to the chosen one, so the next dialog
-            // opened at "." starts there.
-            QDir::setCurrent(QFileInfo(path).absolutePath());
-            chosen = path.toStdString();
-        }
+    auto* dialog = new HandingBack<FileDialog>(owner, s, owner);
+    if (dialog->exec() == QDialog::Accepted && !dialog->selectedFiles().isEmpty()) {
+        const QString path = dialog->selectedFiles().constFirst();
+        // The dialog changes the current folder to the chosen one, so the next dialog opened
+        // at "." starts there.
+        QDir::setCurrent(QFileInfo(path).absolutePath());
+        chosen = path.toStdString();
     }
+    dismiss(dialog, owner);
     // The window the dialog was opened from gets the focus back, whatever the window manager
     // would choose.
     if (owner)

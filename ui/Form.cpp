@@ -9,16 +9,22 @@
 #include <QIcon>
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QPointer>
 #include <QShortcut>
+#include <QTimer>
 #include <QUrl>
 #include <QWidget>
 #include <algorithm>
+#include <functional>
+#include <memory>
+#include <string>
 #include <vector>
 
 #ifdef VEPRON_X11
 #include <xcb/xcb.h>
 #endif
 
+#include "ui/Application.h"
 #include "ui/internal/Icons.h"
 
 namespace ui {
@@ -52,9 +58,23 @@ class FormWidget final : public QWidget {
 public:
     FormWidget(Form& form, QWidget* owner) : QWidget(owner, Qt::Window), form_(form) {}
 
+    struct Shortcut {
+        QKeySequence keys;
+        std::function<void()> action;
+    };
     // The form's own key sequences win over a control's use of the same keys (an edit field's
     // text undo on Ctrl+Z).
-    std::vector<QKeySequence> shortcuts;
+    std::vector<Shortcut> shortcuts;
+
+    const Shortcut* find(const QKeySequence& keys) const {
+        auto it = std::find_if(shortcuts.begin(), shortcuts.end(),
+                               [&](const Shortcut& s) { return s.keys == keys; });
+        return it == shortcuts.end() ? nullptr : &*it;
+    }
+
+    // The shortcut a key press asks for: by the key Qt names, or by the Latin meaning of a
+    // key that gives a letter outside ASCII.
+    const Shortcut* match(const QKeyEvent* key) const;
 
 protected:
     // A dropped file is read, never moved: the drop answers "copy" whatever was proposed.
@@ -81,22 +101,104 @@ private:
     Form& form_;
 };
 
+// The letter or digit a key has in the Latin (US) layout, from its XKB key code, for layouts
+// with no Latin group: there Ctrl+O is Ctrl with the key that says O in the US layout, as
+// desktop programs take it. 0 where the key is not one of those.
+int latinKeyOf(const QKeyEvent* event) {
+    const QString platform = QGuiApplication::platformName();
+    if (platform != QLatin1String("xcb") && platform != QLatin1String("wayland"))
+        return 0;
+    // The rows of the PC keyboard as XKB numbers them (evdev code + 8).
+    static constexpr struct {
+        quint32 first;
+        const char* keys;
+    } rows[] = {{10, "1234567890"}, {24, "QWERTYUIOP"}, {38, "ASDFGHJKL"}, {52, "ZXCVBNM"}};
+    const quint32 code = event->nativeScanCode();
+    for (const auto& row : rows) {
+        const quint32 length = static_cast<quint32>(std::char_traits<char>::length(row.keys));
+        if (code >= row.first && code < row.first + length)
+            return row.keys[code - row.first];
+    }
+    return 0;
+}
+
+// A key that gives a letter outside ASCII (a Cyrillic one): its shortcut is looked for by the
+// key's Latin meaning.
+bool isNonLatinLetter(int key) {
+    return key >= 0x80 && key < Qt::Key_Escape;
+}
+
+const FormWidget::Shortcut* FormWidget::match(const QKeyEvent* key) const {
+    if (const Shortcut* s = find(QKeySequence(key->keyCombination())))
+        return s;
+    if (!isNonLatinLetter(key->key()) || !(key->modifiers() & Qt::ControlModifier))
+        return nullptr;
+    const int latin = latinKeyOf(key);
+    return latin ? find(QKeySequence(key->modifiers() | latin)) : nullptr;
+}
+
+// Keys typed while a dialog closes can reach it after it has gone: the server sent them to the
+// dialog, which had the focus when they were typed. They were meant for the form the focus goes
+// back to, and go there once the dialog's own work is done: a shortcut runs, any other key
+// goes to the form's focus.
+bool forwardStrayKey(QWidget* receiver, QKeyEvent* key) {
+    QWidget* window = receiver->window();
+    if (window->isVisible() || dynamic_cast<FormWidget*>(window) || !window->parentWidget())
+        return false;
+    auto* form = dynamic_cast<FormWidget*>(window->parentWidget()->window());
+    if (!form || !form->isVisible())
+        return false;
+    if (key->type() == QEvent::KeyPress) {
+        if (const FormWidget::Shortcut* s = form->match(key)) {
+            if (!key->isAutoRepeat())
+                QTimer::singleShot(0, form, s->action);
+            return true;
+        }
+    }
+    QPointer<QWidget> target = form->focusWidget() ? form->focusWidget() : form;
+    std::shared_ptr<QEvent> copy(key->clone());
+    QTimer::singleShot(0, form, [target, copy] {
+        if (target)
+            QCoreApplication::sendEvent(target, copy.get());
+    });
+    return true;
+}
+
 // Declines a control's claim on a key sequence its form has a shortcut for, so the shortcut
-// runs wherever the focus is in the form.
+// runs wherever the focus is in the form; runs a shortcut typed under a layout that has no
+// Latin letters, which Qt's own matching never finds; and sends on keys that reached a
+// dialog already closed.
 class ShortcutKeeper final : public QObject {
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() != QEvent::ShortcutOverride)
+        const QEvent::Type type = event->type();
+        if (type != QEvent::ShortcutOverride && type != QEvent::KeyPress &&
+            type != QEvent::KeyRelease)
             return false;
         auto* w = qobject_cast<QWidget*>(watched);
-        auto* form = w ? dynamic_cast<FormWidget*>(w->window()) : nullptr;
-        if (!form)
+        if (!w)
             return false;
-        const QKeySequence pressed(static_cast<QKeyEvent*>(event)->keyCombination());
-        if (std::find(form->shortcuts.begin(), form->shortcuts.end(), pressed) ==
-            form->shortcuts.end())
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (type != QEvent::ShortcutOverride && event->spontaneous() && forwardStrayKey(w, key))
+            return true;
+        auto* form = dynamic_cast<FormWidget*>(w->window());
+        if (!form || type == QEvent::KeyRelease)
             return false;
-        event->ignore();
+        if (type == QEvent::ShortcutOverride) {
+            if (!form->find(QKeySequence(key->keyCombination())))
+                return false;
+            event->ignore();
+            return true;
+        }
+        // A shortcut key that gets here was not taken by Qt's own matching: a key with no Latin
+        // letter, or one that reached the form while Qt did not count it active (when the
+        // focus came back from a dialog by way of the window manager).
+        const FormWidget::Shortcut* shortcut = form->match(key);
+        if (!shortcut)
+            return false;
+        if (!key->isAutoRepeat())
+            shortcut->action();
+        event->accept();
         return true;
     }
 };
@@ -201,6 +303,9 @@ void Form::hide() {
 }
 
 void Form::activate() {
+    // A dialog that ends as the program ends must not show its owner again.
+    if (Application::quitting())
+        return;
     widget()->show();
     if (owner_)
         markOwned(widget(), owner_->widget());
@@ -213,6 +318,14 @@ Form* Form::activeForm() {
     QWidget* active = QApplication::activeWindow();
     for (Form* f : allForms())
         if (f->widget() == active)
+            return f;
+    return nullptr;
+}
+
+Form* Form::holding(const Control& control) {
+    QWidget* window = control.widget() ? control.widget()->window() : nullptr;
+    for (Form* f : allForms())
+        if (f->widget() == window)
             return f;
     return nullptr;
 }
@@ -235,7 +348,7 @@ bool Form::closeRequested() {
 
 void Form::addShortcut(const std::string& keys, std::function<void()> action) {
     const QKeySequence sequence(QString::fromStdString(keys));
-    widgetAs<FormWidget>()->shortcuts.push_back(sequence);
+    widgetAs<FormWidget>()->shortcuts.push_back({sequence, action});
     keepShortcuts();
     auto* shortcut = new QShortcut(sequence, widget());
     shortcut->setContext(Qt::WindowShortcut);

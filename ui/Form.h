@@ -35,6 +35,8 @@ public:
     void activate();
     // The form of this program that is active now, if any.
     static Form* activeForm();
+    // The form that holds `control` (itself, for a form), if any.
+    static Form* holding(const Control& control);
 
     // Asked when the user (or the owner) closes the form. Answer true to let it close; a form
     // that only hides itself answers false.

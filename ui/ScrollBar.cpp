@@ -1,18 +1,17 @@
 #include "ui/ScrollBar.h"
 
-#include <QCursor>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionSlider>
-#include <QToolTip>
 #include <algorithm>
 #include <utility>
 
 #include "ui/internal/Focus.h"
 #include "ui/internal/QtBridge.h"
+#include "ui/internal/Tips.h"
 
 namespace ui {
 
@@ -188,8 +187,7 @@ void ScrollBar::showValueTip() {
     const std::string tip = valueName_ + ": " + std::to_string(position());
     setToolTip(tip);
     // A tip already shown over the bar follows the keys and the wheel.
-    if (QToolTip::isVisible() && widget()->underMouse())
-        QToolTip::showText(QCursor::pos(), QString::fromStdString(tip), widget());
+    retellTip(widget(), QString::fromStdString(tip));
 }
 
 void ScrollBar::report() {

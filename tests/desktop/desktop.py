@@ -1,5 +1,6 @@
-"""Drives a real program on a real X server: Xvfb with a free display, openbox as the window
-manager, xdotool as the user's hands and screenshots read back for pixels.
+"""Drives a real program on a real X server: Xvfb with a free display, a window manager (openbox,
+or metacity when VEPRON_DESKTOP_WM says so), xdotool as the user's hands and screenshots read back
+for pixels.
 
     with Session() as s:
         s.launch([program])
@@ -22,6 +23,21 @@ import time
 from PIL import ImageGrab
 
 DEFAULT_TIMEOUT = 20.0
+
+# How each window manager the suite knows is started: without a session manager, and without
+# compositing, so screenshots show what the program drew.
+WINDOW_MANAGERS = {
+    "openbox": ["openbox", "--sm-disable"],
+    "metacity": ["metacity", "--sm-disable", "--no-composite"],
+}
+
+
+def window_manager():
+    """The window manager the sessions run: VEPRON_DESKTOP_WM, openbox when unset."""
+    name = os.environ.get("VEPRON_DESKTOP_WM") or "openbox"
+    if name not in WINDOW_MANAGERS:
+        raise ValueError("VEPRON_DESKTOP_WM=%r: not one of %s" % (name, sorted(WINDOW_MANAGERS)))
+    return name
 POLL_INTERVAL = 0.05
 
 _PR_SET_PDEATHSIG = 1
@@ -59,6 +75,7 @@ class Session:
 
     def __init__(self, screen="1024x768x24", env=None):
         self.screen = screen
+        self.window_manager = window_manager()
         self.extra_env = dict(env or {})
         self.processes = []
         self.home = None
@@ -106,7 +123,8 @@ class Session:
         os.close(write_end)
         number = self._read_line(read_end, xvfb, "Xvfb", "its display")
         self.display = ":" + number
-        self._spawn(["openbox", "--sm-disable"], env=self.env(), stderr=self._log("openbox"))
+        self._spawn(WINDOW_MANAGERS[self.window_manager], env=self.env(),
+                    stderr=self._log(self.window_manager))
         wait_until(self._window_manager_running, "the window manager")
 
     def _read_line(self, fd, process, who, what):
@@ -301,6 +319,13 @@ class Session:
         if "#" not in out:
             return None
         return int(out.split("#", 1)[1].split(",")[0].strip(), 16)
+
+    def tips(self):
+        """The tip windows showing now."""
+        out = self.run(["xdotool", "search", "--onlyvisible", "--name", ""], check=False)
+        return [int(w) for w in out.split()
+                if "_NET_WM_WINDOW_TYPE_TOOLTIP" in self.window_property(int(w),
+                                                                          "_NET_WM_WINDOW_TYPE")]
 
     def is_above(self, upper, lower):
         order = self.stacking()

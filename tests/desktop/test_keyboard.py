@@ -7,7 +7,8 @@ import unittest
 from PIL import Image
 
 from desktop import is_dark, is_light, wait_until
-from vepron import APPLY, CANVAS, CLEAR, SAVE_DIALOG, UNDO, X_FIELD, Y_FIELD, VepronTest
+from vepron import (APPLY, CANVAS, CLEAR, OPEN_DIALOG, SAVE_DIALOG, UNDO, X_FIELD, Y_FIELD,
+                    VepronTest)
 
 
 class KeysAfterAButton(VepronTest):
@@ -60,6 +61,27 @@ class UndoKey(VepronTest):
         s.wait_pixel(self.editor, CANVAS[0] + 32, CANVAS[1] + 100, is_dark,
                      "the grid of 16 columns")
         self.assertTrue(is_light(s.pixel(self.editor, CANVAS[0] + 16, CANVAS[1] + 100)))
+
+
+class RussianLayout(VepronTest):
+    def test_the_shortcuts_work_with_no_latin_group(self):
+        s = self.session
+        s.run(["setxkbmap", "-display", s.display, "ru"])
+        self.assertNotIn("us", s.run(["setxkbmap", "-display", s.display, "-query"]).split())
+        self.open_editor()
+        # The keys that say Z, S and O in the US layout; xdotool sends them by their Russian
+        # names, which the layout holds, so no Latin key is borrowed for them.
+        self.paint(4, 4)
+        self.wait_painted(4, 4)
+        s.key("ctrl+Cyrillic_ya")
+        self.wait_white(4, 4)
+        for keys, title in (("ctrl+Cyrillic_yeru", SAVE_DIALOG), ("ctrl+Cyrillic_shcha", OPEN_DIALOG)):
+            with self.subTest(keys=keys):
+                s.key(keys)
+                s.wait_window(title, timeout=5)
+                s.key("Escape")
+                s.wait_gone(title)
+                self.wait_active(self.editor)
 
 
 class KeyboardOnly(VepronTest):

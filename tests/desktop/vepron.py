@@ -27,8 +27,9 @@ X_FIELD = (570 + 32, 160 + 10)
 Y_FIELD = (570 + 32, 190 + 10)
 TOOL_IMAGE = (665 + 21, 160 + 18)
 CANVAS = (5, 15, 515, 440)
-# A spot of the launcher that the editor does not cover.
-LAUNCHER_FREE_SPOT = (8, 200)
+# A spot of the launcher that the editor does not cover, clear of the resize margin some window
+# managers give the editor beyond its visible frame.
+LAUNCHER_FREE_SPOT = (3, 200)
 
 
 def cell_centre(column, row, cell_width=16, cell_height=13):

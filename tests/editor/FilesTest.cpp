@@ -456,6 +456,8 @@ TEST_F(Files, ARefusedFileSaysWhy) {
          "картинка записана слишком большим числом проходов"},
         {writeIn("huge.jpg", hostileFile("jpeg-baseline-65535-squared.jpg")),
          "картинка в нём слишком велика"},
+        {writeIn("dense.jpg", hostileFile("jpeg-dense-scans.jpg")),
+         "на чтение картинки ушло бы слишком много времени"},
         {writeIn("huge.png", hostileFile("png-65535-squared.png")),
          "картинка в нём слишком велика"},
     };

@@ -258,6 +258,230 @@ TEST(JpegTest, BoundsThePictureAndLibjpegsMemoryByTheFileSize) {
     EXPECT_EQ(jpegMemoryLimit(1ull << 40), 48u << 20);
 }
 
+// A photo-like picture: smooth gradients and some noise.
+Bytes photo(int width, int height, hostile::JpegOptions how) {
+    return hostile::encodeJpeg(
+        width, height,
+        [width](int y, JSAMPLE* row) {
+            for (int x = 0; x < width; ++x) {
+                const unsigned noise = (static_cast<unsigned>(x) * 2654435761u ^ y * 40503u) >> 28;
+                for (int c = 0; c < 3; ++c)
+                    row[3 * x + c] = static_cast<JSAMPLE>(x / 7 + y / 5 * (c + 1) + c * 80 + noise);
+            }
+        },
+        how);
+}
+
+// The load path: the stream source, straight to the screen picture.
+Decoded<gfx::Bitmap> loadPath(const Bytes& bytes, Window window) {
+    MemoryStream stream(bytes.data(), bytes.size());
+    return readJpegToScreen(stream, window);
+}
+
+TEST(JpegTest, AProgressiveFileGivesTheCornerOfItsBaselineTwin) {
+    // One picture written both ways: the corner of the progressive file is the baseline
+    // file's, pixel for pixel, through every window, and the whole decode's corner too.
+    const struct {
+        const char* name;
+        int width, height;
+        hostile::JpegOptions how;
+    } cases[] = {
+        {"4:2:0", 1203, 805, {}},
+        {"4:4:4", 999, 601, {.fullChroma = true}},
+        {"grey", 1100, 333, {.grey = true}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        hostile::JpegOptions progressive = c.how;
+        progressive.progressive = true;
+        const Bytes p = photo(c.width, c.height, progressive);
+        const Bytes b = photo(c.width, c.height, c.how);
+        const auto whole = decodeJpeg(p);
+        ASSERT_TRUE(whole.ok());
+        for (const Window w : {Window{256, 220}, Window{37, 19}, Window{1, 1}, Window{300, 9}}) {
+            const auto fromProgressive = loadPath(p, w);
+            const auto fromBaseline = loadPath(b, w);
+            ASSERT_TRUE(fromProgressive.ok()) << w.width << " x " << w.height;
+            ASSERT_TRUE(fromBaseline.ok()) << w.width << " x " << w.height;
+            EXPECT_TRUE(fromProgressive.picture == fromBaseline.picture)
+                << w.width << " x " << w.height;
+            EXPECT_TRUE(fromProgressive.picture == whole.picture.toBitmap(w.width, w.height))
+                << w.width << " x " << w.height;
+        }
+    }
+}
+
+TEST(JpegTest, AProgressiveFileTooLargeToHoldWholeLoadsThroughAWindow) {
+    // 4096 x 4096 at 4:4:4: libjpeg's whole coefficient buffers would take 96 MiB, twice the
+    // memory limit; the window keeps a few MiB of them.
+    const int side = 4096;
+    const Bytes bytes = hostile::encodeJpeg(
+        side, side,
+        [](int y, JSAMPLE* row) {
+            for (int x = 0; x < side; ++x)
+                for (int c = 0; c < 3; ++c)
+                    row[3 * x + c] = static_cast<JSAMPLE>((x + y) / 64 + c * 60);
+        },
+        {.progressive = true, .fullChroma = true});
+    EXPECT_EQ(decodeJpeg(bytes).error(), ReadError::TooLarge);
+    const auto corner = loadPath(bytes, {256, 220});
+    ASSERT_TRUE(corner.ok());
+    ASSERT_EQ(corner.picture.width(), 256);
+    ASSERT_EQ(corner.picture.height(), 220);
+    // The same corner as the same picture in one scan.
+    const Bytes baseline = hostile::encodeJpeg(
+        side, 230,
+        [](int y, JSAMPLE* row) {
+            for (int x = 0; x < side; ++x)
+                for (int c = 0; c < 3; ++c)
+                    row[3 * x + c] = static_cast<JSAMPLE>((x + y) / 64 + c * 60);
+        },
+        {.fullChroma = true});
+    const auto want = loadPath(baseline, {256, 220});
+    ASSERT_TRUE(want.ok());
+    int differing = 0;
+    for (int y = 0; y < 200; ++y)  // above the baseline file's own last block rows
+        for (int x = 0; x < 256; ++x)
+            differing += corner.picture.pixel(x, y) != want.picture.pixel(x, y);
+    EXPECT_EQ(differing, 0);
+}
+
+TEST(JpegTest, AFileMoreCostlyThanTheWorkBudgetIsRefused) {
+    // Scans that code every coefficient, repeated: each byte costs libjpeg its decoding, so
+    // the budget counts the bytes, the refining ones dearer. A small one loads as the whole
+    // decode gives it.
+    const struct {
+        const char* name;
+        int side, repeats;
+        bool refining;
+        ReadError want;
+    } cases[] = {
+        {"one pass, small", 128, 2, false, ReadError::None},
+        {"refining, small", 128, 2, true, ReadError::None},
+        {"one pass, 30 MB", 512, 40, false, ReadError::TooMuchWork},
+        {"refining, 13 MB", 512, 120, true, ReadError::TooMuchWork},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Bytes bytes = hostile::denseScanJpeg(c.side, c.repeats, c.refining);
+        const auto got = loadPath(bytes, {32, 32});
+        EXPECT_EQ(got.error(), c.want);
+        if (c.want == ReadError::None) {
+            const auto whole = decodeJpeg(bytes);
+            ASSERT_TRUE(whole.ok());
+            EXPECT_TRUE(got.picture == whole.picture.toBitmap(32, 32));
+        }
+    }
+    // Found by the fuzzer: scans refining a plain 2048 x 2048 picture, whose blocks cost their
+    // walk through the band, not their few bytes.
+    EXPECT_EQ(
+        loadPath(fileBytes("fuzz-regressions/fuzz_jpeg/refining-scans-2048.jpg-data"), {256, 220})
+            .error(),
+        ReadError::TooMuchWork);
+}
+
+// Rows from the top holding something other than black.
+int rowsWithData(const gfx::Bitmap& picture) {
+    int rows = 0;
+    while (rows < picture.height() &&
+           std::any_of(picture.row(rows), picture.row(rows) + picture.width(),
+                       [](std::uint32_t p) { return p != 0; }))
+        ++rows;
+    return rows;
+}
+
+TEST(JpegTest, DataEndingAtAnEndOfImageMarkerEndTheRows) {
+    // A cut file with an end-of-image marker after the cut is a cut file: the rows from the
+    // block row it cuts are black, as when the file just ends; cut before its first block row
+    // is whole, it is refused. A tiny file claiming a huge frame holds no row at all.
+    const Bytes whole = photo(640, 480, {});
+    const std::size_t sos = markers(whole, 0xDA).at(0);
+    const std::size_t data = sos + 2 + ((whole[sos + 2] << 8) | whole[sos + 3]);
+    const auto full = decodeJpegToScreen(whole);
+    ASSERT_TRUE(full.ok());
+    const Bytes eoi = {0xFF, 0xD9};
+    auto cut = [&](std::size_t at, const Bytes& tail) {
+        Bytes b(whole.begin(), whole.begin() + static_cast<long>(at));
+        b.insert(b.end(), tail.begin(), tail.end());
+        return b;
+    };
+    for (const std::size_t at : {data + 10, data + (whole.size() - data) / 3,
+                                 data + (whole.size() - data) * 4 / 5, whole.size() - 40}) {
+        SCOPED_TRACE(at);
+        if (at == data + 10) {
+            // (The whole decode of so small a file is refused for its size first.)
+            EXPECT_EQ(loadPath(cut(at, eoi), {256, 220}).error(), ReadError::ShortData);
+            EXPECT_EQ(loadPath(cut(at, {}), {256, 220}).error(), ReadError::ShortData);
+            continue;
+        }
+        const auto withMarker = decodeJpegToScreen(cut(at, eoi));
+        const auto withoutMarker = decodeJpegToScreen(cut(at, {}));
+        ASSERT_EQ(withMarker.error(), withoutMarker.error());
+        EXPECT_TRUE(withMarker.picture == withoutMarker.picture);
+        ASSERT_TRUE(withMarker.ok());
+        const int rows = rowsWithData(withMarker.picture);
+        EXPECT_EQ(rows % 16, 0);
+        EXPECT_GT(rows, 0);
+        EXPECT_LT(rows, 480);
+        // The last kept block row's bottom pixels are upsampled with the cut row's colours.
+        for (int y = 0; y < 480; ++y)
+            for (int x = 0; x < 640; x += 7)
+                if (y < rows - 16 || y >= rows) {
+                    ASSERT_EQ(withMarker.picture.pixel(x, y),
+                              y < rows ? full.picture.pixel(x, y) : 0u)
+                        << x << ", " << y;
+                }
+    }
+    Bytes huge = photo(64, 48, {});
+    const std::size_t sof = markers(huge, 0xC0).at(0);
+    for (const std::size_t i : {sof + 5, sof + 7}) {
+        huge[i] = 9000 >> 8;
+        huge[i + 1] = 9000 & 0xFF;
+    }
+    EXPECT_EQ(loadPath(huge, {256, 220}).error(), ReadError::ShortData);
+
+    // A progressive file: cut in its first scan, only the rows that scan reached hold data;
+    // cut later, every row is kept as the scans that arrived refine it.
+    const Bytes progressive = photo(640, 480, {.progressive = true});
+    const std::vector<std::size_t> scans = markers(progressive, 0xDA);
+    ASSERT_GE(scans.size(), 3u);
+    const auto inFirst = decodeJpegToScreen(Bytes(
+        progressive.begin(), progressive.begin() + static_cast<long>((scans[0] + scans[1]) / 2)));
+    ASSERT_TRUE(inFirst.ok());
+    EXPECT_GT(rowsWithData(inFirst.picture), 0);
+    EXPECT_LT(rowsWithData(inFirst.picture), 480);
+    Bytes later(progressive.begin(), progressive.begin() + static_cast<long>(scans[2] + 40));
+    later.insert(later.end(), eoi.begin(), eoi.end());
+    const auto inLater = decodeJpegToScreen(later);
+    ASSERT_TRUE(inLater.ok());
+    EXPECT_EQ(rowsWithData(inLater.picture), 480);
+    Bytes atStart(progressive.begin(), progressive.begin() + static_cast<long>(scans[0] + 20));
+    atStart.insert(atStart.end(), eoi.begin(), eoi.end());
+    EXPECT_EQ(loadPath(atStart, {256, 220}).error(), ReadError::ShortData);
+}
+
+TEST(JpegTest, ThePictureLimitIsTheSameOnTheScreenPathAndTheOther) {
+    // A window whose 24-bit picture is within the file's picture limit and whose 32-bit one
+    // would not be: both paths load it. A plain picture with only its DC coefficients, in
+    // MCUs of 32 x 16 pixels, costs about a bit a block, so its file is small enough.
+    static const jpeg_scan_info dcOnly[] = {{3, {0, 1, 2, 0}, 0, 0, 0, 0}};
+    const Bytes bytes = hostile::encodeJpeg(
+        2048, 2048, [](int, JSAMPLE* row) { std::fill_n(row, 3 * 2048, JSAMPLE{90}); },
+        {.progressive = true, .lumaAcross = 4, .lumaDown = 2, .scans = dcOnly, .scanCount = 1});
+    const std::uint64_t limit = jpegPictureLimit(bytes.size());
+    int side = 1;
+    while (gfx::rowStride(static_cast<std::uint64_t>(side + 1), 24) * (side + 1) <= limit)
+        ++side;
+    ASSERT_LT(side, 2048);
+    ASSERT_GT(std::uint64_t{4} * side * side, limit);
+    const Window w{side, side};
+    const auto dib = decodeJpeg(bytes, w);
+    const auto screen = loadPath(bytes, w);
+    ASSERT_TRUE(dib.ok());
+    ASSERT_TRUE(screen.ok());
+    EXPECT_TRUE(screen.picture == dib.picture.toBitmap());
+}
+
 }  // namespace
 }  // namespace formats
 

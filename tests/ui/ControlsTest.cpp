@@ -2,9 +2,12 @@
 
 #include <QApplication>
 #include <QGuiApplication>
+#include <QHelpEvent>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPalette>
 #include <QPixmap>
@@ -31,6 +34,7 @@
 #include "ui/ScrollBar.h"
 #include "ui/StatusBar.h"
 #include "ui/internal/Icons.h"
+#include "ui/internal/Tips.h"
 
 namespace {
 
@@ -382,6 +386,77 @@ TEST_F(Controls, ScrollBarReportsEveryStepAndTheEndButNotSilentMoves) {
 
 // The keys step the bar as its arrows and track do, each step reported, then the end of the
 // scroll once when the key is let go; the tip follows the position.
+TEST_F(Controls, ReturnEnterAndSpacePressAFocusedButtonOnce) {
+    ui::Button button(form_);
+    button.setBounds(10, 10, 80, 20);
+    button.setVisible(true);
+    int clicks = 0;
+    button.clicked.connect([&](core::Value&) { ++clicks; });
+    form_.activate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form_.widget()));
+    button.widget()->setFocus();
+    ASSERT_TRUE(button.widget()->hasFocus());
+
+    struct Case {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        int clicks;
+    } cases[] = {
+        {Qt::Key_Return, Qt::NoModifier, 1}, {Qt::Key_Enter, Qt::KeypadModifier, 1},
+        {Qt::Key_Space, Qt::NoModifier, 1},  {Qt::Key_Return, Qt::ControlModifier, 0},
+        {Qt::Key_Enter, Qt::AltModifier, 0}, {Qt::Key_A, Qt::NoModifier, 0},
+    };
+    for (const Case& c : cases) {
+        clicks = 0;
+        QTest::keyClick(button.widget(), c.key, c.modifiers);
+        EXPECT_EQ(clicks, c.clicks) << "key " << c.key << " modifiers " << c.modifiers;
+    }
+    // A held Return presses once, not once per repeat.
+    clicks = 0;
+    QTest::keyPress(button.widget(), Qt::Key_Return);
+    QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QString("\r"), true);
+    QApplication::sendEvent(button.widget(), &repeat);
+    QTest::keyRelease(button.widget(), Qt::Key_Return);
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(Controls, TipsShowWhereAllowedTakeNoInputAndGoWithThePointer) {
+    ui::Label label(form_);
+    label.setBounds(10, 40, 100, 40);
+    label.setVisible(true);
+    label.setToolTip("Метка");
+    // Only over the left half.
+    label.setToolTipShownWhere([](int x, int) { return x < 50; });
+    QWidget* w = label.widget();
+    auto ask = [&](QPoint at) {
+        QHelpEvent help(QEvent::ToolTip, at, w->mapToGlobal(at));
+        QApplication::sendEvent(w, &help);
+    };
+
+    ask({70, 10});
+    EXPECT_EQ(ui::shownTip(), nullptr);
+    ask({20, 10});
+    QWidget* tip = ui::shownTip();
+    ASSERT_NE(tip, nullptr);
+    EXPECT_EQ(static_cast<QLabel*>(tip)->text(), QString("Метка"));
+    EXPECT_TRUE(tip->windowFlags() & Qt::WindowTransparentForInput);
+    ui::retellTip(w, "Метка: 2");
+    EXPECT_EQ(static_cast<QLabel*>(tip)->text(), QString("Метка: 2"));
+    // A move onto the half without a tip takes it away, as leaving the control does.
+    QMouseEvent move(QEvent::MouseMove, QPointF(80, 10), w->mapToGlobal(QPointF(80, 10)),
+                     Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &move);
+    EXPECT_EQ(ui::shownTip(), nullptr);
+    ask({20, 10});
+    ASSERT_NE(ui::shownTip(), nullptr);
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(w, &leave);
+    EXPECT_EQ(ui::shownTip(), nullptr);
+    // Retelling a tip that is not showing shows nothing.
+    ui::retellTip(w, "Метка: 3");
+    EXPECT_EQ(ui::shownTip(), nullptr);
+}
+
 TEST_F(Controls, ScrollBarTakesTheFocusAndStepsWithTheKeys) {
     ui::ScrollBar bar(form_);
     bar.setBounds(12, 150, 175, 10);
