@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "core/Utf8Path.h"
+
 namespace app {
 
 namespace {
@@ -65,7 +67,7 @@ bool isFileToOpen(const std::string& argument) {
     if (argument.empty() || argument == kInfoArgument)
         return false;
     std::error_code error;
-    if (std::filesystem::is_regular_file(argument, error))
+    if (std::filesystem::is_regular_file(core::utf8Path(argument), error))
         return true;
     // Qt's options and the Windows form of switches.
     if (argument.front() == '-')

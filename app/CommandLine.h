@@ -15,6 +15,11 @@ std::string firstArgument(const std::string& commandLine);
 // skipped empty quote pairs.
 std::string firstArgument(const std::vector<std::string>& arguments);
 
+// The first argument of this program's own command line as the user typed it, before Qt takes
+// its options out of argv. On Windows argv is in the ANSI code page, which loses a Cyrillic file
+// name, so there it comes from the wide command line (CommandLineWindows.cpp).
+std::string typedFirstArgument(int argc, char** argv);
+
 // The argument that shows the information box instead of starting the editor.
 inline constexpr const char* kInfoArgument = "/ih";
 

@@ -58,12 +58,14 @@ bool MainWindow::closing() {
 }
 
 int runProgram(int argc, char** argv) {
-    // Qt takes its own options (-reverse, -style ...) out of argv; the rule looks at the command
-    // line as the user typed it.
-    const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
+    return runProgram(
+        argc, argv,
+        firstArgument(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc)));
+}
+
+int runProgram(int argc, char** argv, const std::string& first) {
     ui::Application application(argc, argv);
     ui::Application::setDesktopFileName(VEPRON_APP_ID);
-    const std::string first = firstArgument(arguments);
     if (first == kInfoArgument) {
         ui::showMessage(ui::MessageKind::Plain, "Zentro Info", "Сделано в Zentro.");
         return 0;

@@ -40,7 +40,9 @@ private:
     ui::Button button_;
 };
 
-// The program: the information box for "/ih", else the launcher and its message loop.
+// The program: the information box for "/ih", else the launcher and its message loop. `first`
+// is the first argument as typed (typedFirstArgument); without it, argv's.
+int runProgram(int argc, char** argv, const std::string& first);
 int runProgram(int argc, char** argv);
 
 }  // namespace app

@@ -37,7 +37,9 @@ std::string plainReason(const formats::WriteResult& result) {
         case EISDIR:
             return "под этим именем уже есть папка";
         case ENOSPC:
+#ifdef EDQUOT  // Windows has no disk quotas of this kind
         case EDQUOT:
+#endif
             return "на диске не осталось места";
         case EROFS:
             return "диск открыт только для чтения";

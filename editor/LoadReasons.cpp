@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "core/Utf8Path.h"
+
 namespace editor {
 
 namespace {
@@ -72,7 +74,7 @@ std::string refusalText(const std::string& path, const formats::LoadedPicture& f
 
 std::optional<std::string> passedOverText(const std::string& path) {
     std::error_code error;
-    if (path.empty() || !std::filesystem::is_regular_file(path, error))
+    if (path.empty() || !std::filesystem::is_regular_file(core::utf8Path(path), error))
         return std::nullopt;
     const std::string ext = formats::pictureExtension(path);
     if (ext.empty() || ext.find('/') != std::string::npos)
@@ -84,7 +86,7 @@ std::optional<std::string> passedOverText(const std::string& path) {
 std::optional<std::string> notAFileText(const std::string& path) {
     namespace fs = std::filesystem;
     std::error_code error;
-    const fs::file_status status = fs::status(path, error);
+    const fs::file_status status = fs::status(core::utf8Path(path), error);
     switch (status.type()) {
         case fs::file_type::regular:
             return std::nullopt;

@@ -2,14 +2,8 @@
 
 #include "gfx/Bytes.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
-#include <limits>
 #include <new>
 
 namespace formats {
@@ -36,59 +30,6 @@ std::size_t MemoryStream::write(std::span<const std::uint8_t> in) {
     position_ = end;
     return in.size();
 }
-
-FileStream::FileStream(const std::string& path, Mode mode) {
-    // Reading opens without blocking, so that a FIFO or a device named like a picture cannot
-    // stop us before its kind is known; the kind is taken from what was opened, not the name.
-    const int flags = mode == Mode::Read ? O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC
-                                         : O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC;
-    fd_ = ::open(path.c_str(), flags, 0666);
-    if (fd_ < 0)
-        return;
-    // Folders, FIFOs, devices and sockets are no files.
-    struct stat st {};
-    if (fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd_);
-        fd_ = -1;
-        errno = S_ISDIR(st.st_mode) ? EISDIR : ENODEV;
-    }
-}
-
-FileStream::~FileStream() {
-    if (fd_ >= 0)
-        ::close(fd_);
-}
-
-bool FileStream::close() {
-    if (fd_ < 0)
-        return false;
-    const bool closed = ::close(fd_) == 0;
-    fd_ = -1;
-    return closed;
-}
-
-bool FileStream::sync() {
-    return fd_ >= 0 && ::fsync(fd_) == 0;
-}
-
-namespace {
-
-// pread until `n` bytes or the end of the file.
-std::size_t readAt(int fd, std::uint8_t* out, std::size_t n, std::uint64_t at) {
-    std::size_t done = 0;
-    const auto limit = static_cast<std::uint64_t>(std::numeric_limits<off_t>::max());
-    while (done < n && at + done < limit) {
-        const ssize_t got = ::pread(fd, out + done, n - done, static_cast<off_t>(at + done));
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0)
-            break;
-        done += static_cast<std::size_t>(got);
-    }
-    return done;
-}
-
-}  // namespace
 
 std::size_t FileStream::read(std::span<std::uint8_t> out) {
     if (fd_ < 0 || out.empty())
@@ -120,27 +61,9 @@ std::size_t FileStream::write(std::span<const std::uint8_t> in) {
     if (fd_ < 0 || in.empty())
         return 0;
     bufferLength_ = 0;
-    std::size_t done = 0;
-    while (done < in.size()) {
-        const ssize_t n =
-            ::pwrite(fd_, in.data() + done, in.size() - done, static_cast<off_t>(position_ + done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            break;
-        done += static_cast<std::size_t>(n);
-    }
+    const std::size_t done = writeAt(fd_, in.data(), in.size(), position_);
     position_ += done;
     return done;
-}
-
-std::uint64_t FileStream::size() const {
-    if (fd_ < 0)
-        return 0;
-    struct stat st {};
-    if (fstat(fd_, &st) != 0)
-        return 0;
-    return static_cast<std::uint64_t>(st.st_size);
 }
 
 std::uint8_t ByteReader::u8() {

@@ -72,6 +72,11 @@ public:
     std::uint64_t size() const override;
 
 private:
+    // The system's half (FileStreamPosix.cpp, FileStreamWindows.cpp): positioned transfers that
+    // go on until `n` bytes or the end of the file (or a failure).
+    static std::size_t readAt(int fd, std::uint8_t* out, std::size_t n, std::uint64_t at);
+    static std::size_t writeAt(int fd, const std::uint8_t* in, std::size_t n, std::uint64_t at);
+
     // Small reads come from a read-ahead buffer; larger ones, and a seek to anywhere, cost one
     // system call each, which is what reading scattered rows of a large file needs.
     static constexpr std::size_t kReadAhead = 4096;

@@ -34,8 +34,12 @@ void speakRussian() {
     const QLocale russian(QLocale::Russian, QLocale::Russia);
     QLocale::setDefault(russian);
     auto* translator = new QTranslator(QCoreApplication::instance());
-    if (translator->load(russian, QStringLiteral("qtbase"), QStringLiteral("_"),
-                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    // The program's own copy where it carries one (Windows), else the system's.
+    auto load = [&](const QString& folder) {
+        return translator->load(russian, QStringLiteral("qtbase"), QStringLiteral("_"), folder);
+    };
+    if (load(QStringLiteral(":/translations")) ||
+        load(QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QCoreApplication::installTranslator(translator);
     else
         delete translator;

@@ -54,7 +54,9 @@ TEST(FileArgument, IsAnyNameButTheInfoArgumentAndSwitches) {
         std::filesystem::temp_directory_path() / ("vepron-arguments-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     std::ofstream(dir / "picture.bmp") << "x";
-    std::ofstream(dir / "/ih") << "x";  // never a file argument, even where a file has that name
+    // Never a file argument, even where a file has that name (the one at the root, which goes
+    // again at the end).
+    std::ofstream(dir / "/ih") << "x";
     std::ofstream("-dashed.bmp") << "x";
     const struct Case {
         std::string argument;
@@ -67,13 +69,16 @@ TEST(FileArgument, IsAnyNameButTheInfoArgumentAndSwitches) {
         {"-dashed.bmp", true},
         {"", false},
         {"/ih", false},
+#ifndef _WIN32  // on Windows, whose names ignore case, "/IH" names the "/ih" made above
         {"/IH", false},
+#endif
         {"/ih2", false},
         {"-ih", false},
         {"-reverse", false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(app::isFileToOpen(c.argument), c.isFile) << c.argument;
+    std::filesystem::remove(dir / "/ih");
     std::filesystem::remove("-dashed.bmp");
     std::filesystem::remove_all(dir);
 }

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
 #include <sys/stat.h>
+#endif
 #include <unistd.h>
 #include <QApplication>
 #include <QColor>
@@ -77,8 +79,13 @@ TEST(Program, InfoArgumentShowsOnlyTheBox) {
 }
 
 TEST(Program, AnyOtherArgumentStartsTheLauncher) {
-    for (std::vector<std::string> args : std::vector<std::vector<std::string>>{
-             {}, {"/IH"}, {"/ih2"}, {"-ih"}, {"-reverse", "/ih"}}) {
+    std::vector<std::vector<std::string>> cases{{}, {"/ih2"}, {"-ih"}, {"-reverse", "/ih"}};
+#ifndef _WIN32
+    // On Windows, whose names ignore case, "/IH" names any file "\ih" at the root, which the
+    // command-line tests of this and other runs leave there for a while.
+    cases.push_back({"/IH"});
+#endif
+    for (const std::vector<std::string>& args : cases) {
         const ProgramRun run = runWith(args);
         EXPECT_EQ(run.exitCode, 0);
         EXPECT_TRUE(run.messages.empty());
@@ -109,8 +116,10 @@ TEST(Program, AFileArgumentOpensTheEditorAndLoadsIt) {
     EXPECT_EQ(run.firstCell, QColor(200, 0, 0));
 
     // A name that cannot be read opens the editor as well, and the error box says why.
+#ifndef _WIN32  // FIFOs are POSIX
     const std::string fifo = (dir / "pipe.ico").string();
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+#endif
     const std::string secret = (dir / "secret.png").string();
     std::filesystem::copy_file(file, secret);
     const struct {
@@ -120,7 +129,9 @@ TEST(Program, AFileArgumentOpensTheEditorAndLoadsIt) {
         {dir.string(), "это папка, а не файл"},
         {(dir / "missing.ico").string(), "такого файла нет"},
         {"other", "такого файла нет"},
+#ifndef _WIN32
         {fifo, "это канал, а не файл"},
+#endif
         {secret, "файл не открывается для чтения"},
     };
     for (const auto& c : cases) {

@@ -64,6 +64,12 @@ def wait_until(condition, what, timeout=DEFAULT_TIMEOUT):
         time.sleep(POLL_INTERVAL)
 
 
+# A Windows build runs under wine: VEPRON_WINEPREFIX names a ready wine prefix, of which each
+# session makes a copy of its own (hard links; the registry files, which wine rewrites, copied),
+# so that sessions side by side have wine servers of their own.
+WINE_TEMPLATE = os.environ.get("VEPRON_WINEPREFIX")
+
+
 class Session:
     """One X server with its window manager, and the programs started in it."""
 
@@ -103,6 +109,13 @@ class Session:
         self.home = tempfile.mkdtemp(prefix="vepron-desktop-")
         self.workdir = os.path.join(self.home, "work")
         os.makedirs(self.workdir)
+        if WINE_TEMPLATE:
+            prefix = os.path.join(self.home, "wine")
+            subprocess.run(["cp", "-al", WINE_TEMPLATE, prefix], check=True)
+            for name in os.listdir(WINE_TEMPLATE):
+                if name.endswith(".reg"):
+                    os.unlink(os.path.join(prefix, name))
+                    shutil.copy(os.path.join(WINE_TEMPLATE, name), prefix)
         read_end, write_end = os.pipe()
         xvfb = self._spawn(
             ["Xvfb", "-displayfd", str(write_end), "-screen", "0", self.screen, "-nolisten", "tcp",
@@ -157,6 +170,9 @@ class Session:
                 process.kill()
                 process.wait()
         self.processes = []
+        if self.home and WINE_TEMPLATE:
+            subprocess.run(["wineserver", "-k"], env=self.env(), stdout=subprocess.DEVNULL,
+                           stderr=subprocess.DEVNULL, timeout=DEFAULT_TIMEOUT)
         if self.home:
             shutil.rmtree(self.home, ignore_errors=True)
             self.home = None
@@ -176,6 +192,13 @@ class Session:
         for name in ("ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"):
             if name in os.environ:
                 env[name] = os.environ[name]
+        if WINE_TEMPLATE:
+            # Wine's own files in the home folder stay off: its graphics drivers' shader cache
+            # and the menu entries and file types it tells the Linux desktop about.
+            env.update({"WINEPREFIX": os.path.join(self.home, "wine"), "WINEDEBUG": "-all",
+                        "WINEDLLOVERRIDES": "mscoree,mshtml=;winemenubuilder.exe=d",
+                        "QT_QPA_PLATFORM": "windows",
+                        "MESA_SHADER_CACHE_DISABLE": "true"})
         env.update(self.extra_env)
         env.update(extra or {})
         return env
@@ -198,6 +221,8 @@ class Session:
         """Starts a program in the session, by default in the session's work folder; with `log`,
         its standard error goes to that log of the session (see log_text)."""
         argv = [os.path.abspath(argv[0]) if os.sep in argv[0] else argv[0]] + list(argv[1:])
+        if argv[0].endswith(".exe"):
+            argv = ["wine"] + argv
         return self._spawn(argv, env=self.env(env), cwd=cwd or self.workdir,
                            stderr=self._log(log) if log else None)
 

@@ -8,7 +8,7 @@ import select
 import unittest
 
 from desktop import DEFAULT_TIMEOUT, Timeout, wait_until
-from vepron import EDITOR, LAUNCHER, VepronTest, cell_centre
+from vepron import EDITOR, LAUNCHER, ON_WINDOWS, VepronTest, cell_centre
 
 PROBE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "atspi_probe.py")
 
@@ -19,6 +19,8 @@ def walk(tree):
         yield from walk(child)
 
 
+@unittest.skipIf(ON_WINDOWS, "AT-SPI is the Linux desktop's accessibility bus; on Windows Qt "
+                 "speaks UI Automation, which wine does not carry to it")
 class ScreenReader(VepronTest):
     # Qt speaks to assistive technology only when asked to; a screen reader asks through its
     # settings, the test through Qt's switch.

@@ -6,7 +6,8 @@ import unittest
 from PIL import Image
 
 from desktop import wait_until
-from vepron import APPLY, LAUNCHER, LOAD, OPEN_DIALOG, SAVE, SAVE_DIALOG, X_FIELD, VepronTest
+from vepron import (APPLY, CLEAR, EDITOR, EDITOR_BUTTON, LAUNCHER, LOAD, OPEN_DIALOG, PROGRAM,
+                    SAVE, SAVE_DIALOG, X_FIELD, VepronTest)
 
 
 class SaveDialog(VepronTest):
@@ -83,6 +84,41 @@ class OpenDialog(VepronTest):
         self.wait_painted(3, 2)
         self.assert_white(4, 2)
         self.assert_white(3, 3)
+
+
+class DialogFolder(VepronTest):
+    def test_the_dialogs_start_in_the_working_folder_then_where_the_last_one_went(self):
+        # The program runs in a folder with a Cyrillic name, which goes to the system as UTF-16
+        # on Windows and as UTF-8 elsewhere.
+        folder = self.file("картинки")
+        os.makedirs(os.path.join(folder, "sub"))
+        s = self.session
+        s.launch([PROGRAM], cwd=folder)
+        self.launcher = s.wait_window(LAUNCHER)
+        s.click(self.launcher, *EDITOR_BUTTON)
+        self.editor = s.wait_window(EDITOR)
+        self.wait_active(self.editor)
+        self.paint(0, 0)
+        self.wait_painted(0, 0)
+        s.click(self.editor, *SAVE)
+        s.wait_window(SAVE_DIALOG)
+        s.key("ctrl+a")
+        s.type("sub/house.ico")
+        s.key("Return")
+        s.wait_gone(SAVE_DIALOG)
+        saved = os.path.join(folder, "sub", "house.ico")
+        wait_until(lambda: os.path.exists(saved), "the saved icon")
+        s.click(self.editor, *CLEAR)
+        self.wait_white(0, 0)
+        # The bare name is found in the folder the save dialog went to.
+        s.click(self.editor, *LOAD)
+        s.wait_window(OPEN_DIALOG)
+        s.key("ctrl+a")
+        s.type("house.ico")
+        s.key("Return")
+        s.wait_gone(OPEN_DIALOG)
+        self.wait_painted(0, 0)
+        self.assert_white(1, 0)
 
 
 if __name__ == "__main__":

@@ -7,12 +7,14 @@ import unittest
 
 from PIL import Image
 
-from vepron import EDITOR, PROGRAM, VepronTest
+from vepron import EDITOR, ON_WINDOWS, PROGRAM, VepronTest
 
 SOURCE = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 ENTRY = os.path.join(SOURCE, "data", "org.vepron.Vepron.desktop")
 
 
+@unittest.skipIf(ON_WINDOWS, "a Linux desktop entry launched through GIO; the Windows installer's "
+                 "\"Open with\" is checked by tools/windows-install-check.py")
 class OpenWith(VepronTest):
     def test_a_png_opened_with_the_entry_loads(self):
         # PNG is not among the entry's types, so a file manager offers Vepron for it only
@@ -27,6 +29,8 @@ class OpenWith(VepronTest):
         self.assert_white(3, 3)
 
 
+@unittest.skipIf(ON_WINDOWS, "the Windows program carries Qt's Russian texts inside; there is "
+                 "no folder of them to leave empty")
 class WithoutTranslations(VepronTest):
     def test_the_program_runs_with_qt_in_english(self):
         # Qt finds its translations where the qt.conf beside the program says: an empty folder.

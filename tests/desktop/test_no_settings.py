@@ -8,7 +8,7 @@ import unittest
 from PIL import Image
 
 from desktop import wait_until
-from vepron import EDITOR, LAUNCHER, LOAD, OPEN_DIALOG, VepronTest
+from vepron import EDITOR, LAUNCHER, LOAD, ON_WINDOWS, OPEN_DIALOG, VepronTest
 
 COLOUR_DIALOG = "Точный цвет"
 PREVIEW = (525 + 12 + 87, 245 + 7 + 12)
@@ -77,7 +77,9 @@ class PrivateHome(VepronTest):
 
         self.assertEqual(sorted(tree(home) - before), ["pictures/one.ico", "pictures/two.ico"])
         self.assertEqual(before - tree(home), set())
-        self.assertEqual(os.listdir(temp), [])
+        # Under wine, wine's loader keeps a "wine-" folder of its own there.
+        left = [n for n in os.listdir(temp) if not (ON_WINDOWS and n.startswith("wine-"))]
+        self.assertEqual(left, [])
 
 
 if __name__ == "__main__":

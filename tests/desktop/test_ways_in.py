@@ -11,7 +11,7 @@ import unittest
 from PIL import Image
 
 from desktop import is_dark, is_light, wait_until
-from vepron import EDITOR, LAUNCHER, PROGRAM, VepronTest, cell_centre
+from vepron import EDITOR, LAUNCHER, ON_WINDOWS, PROGRAM, VepronTest, cell_centre
 
 DRAG_SOURCE = os.environ.get("VEPRON_DRAG_SOURCE", "vepron_drag_source")
 COLOUR_DIALOG = "Точный цвет"
@@ -32,6 +32,14 @@ class FileArgument(VepronTest):
         self.assert_white(3, 3)
         # The launcher is there as on any start, below its editor.
         self.assertEqual(len(self.session.find_windows(LAUNCHER)), 1)
+
+    def test_a_file_with_a_cyrillic_name_opens(self):
+        # On Windows the name reaches the program only through the wide command line.
+        Image.new("RGB", (2, 2), (0, 0, 0)).save(self.file("картинка.bmp"), "BMP")
+        self.start("картинка.bmp")
+        self.editor = self.session.wait_window(EDITOR)
+        self.wait_painted(1, 1)
+        self.assert_white(2, 1)
 
     def test_a_png_with_transparency_loads_over_white(self):
         picture = Image.new("RGBA", (3, 3), (0, 0, 0, 0))
@@ -63,17 +71,24 @@ class FileArgument(VepronTest):
         self.assert_white(0, 0)
         self.assert_white(31, 31)
 
+    @unittest.skipIf(ON_WINDOWS, "WM_CLASS ties a window to its desktop entry on Linux; under "
+                     "wine it is wine's")
     def test_the_window_class_is_the_one_the_desktop_entry_names(self):
         launcher = self.start()
         self.assertIn('"vepron", "vepron"', self.session.window_property(launcher, "WM_CLASS"))
 
 
+# Under wine these are drops from a Linux program into the wine window, which wine hands on as
+# Windows's own drops: the drag source must then be a build for Linux.
+@unittest.skipIf(DRAG_SOURCE.endswith(".exe") or not DRAG_SOURCE,
+                 "no drag source built for Linux (VEPRON_HOST_DRAG_SOURCE)")
 class DragAndDrop(VepronTest):
     def drag(self, names, onto, x=300, y=300):
         """Drags the files from the suite's drag source onto (x, y) of the window, as a hand
         does; answers the source, whose output says how the drop was answered."""
         s = self.session
-        source = s._spawn([DRAG_SOURCE] + list(names), env=s.env(), stdout=subprocess.PIPE)
+        source = s._spawn([DRAG_SOURCE] + list(names), env=s.env({"QT_QPA_PLATFORM": "xcb"}),
+                          stdout=subprocess.PIPE)
         self.addCleanup(source.stdout.close)
         window = s.wait_window("Drag source")
         s.move(window, 30, 30)
@@ -113,6 +128,8 @@ class DragAndDrop(VepronTest):
         self.assert_white(5, 1)
         self.assert_white(4, 2)
 
+    @unittest.skipIf(ON_WINDOWS, "under wine the box a drop opens does not take the keyboard "
+                     "from the drag source's window, so Return does not reach it")
     def test_the_drop_of_a_refused_file_ends_before_its_box_and_a_folder_is_refused(self):
         with open(self.file("broken.jpg"), "w") as f:
             f.write("not a picture\n")

@@ -8,6 +8,8 @@ import unittest
 from desktop import Session, Timeout, is_dark, is_light, wait_until
 
 PROGRAM = os.environ.get("VEPRON", "vepron")
+# The program is a Windows build, run under wine.
+ON_WINDOWS = PROGRAM.endswith(".exe")
 
 LAUNCHER = "Вепрон"
 EDITOR = "Редактор иконок"
@@ -159,6 +161,9 @@ class DarkPalette:
     session_env = {"QT_QPA_PLATFORMTHEME": "qt6ct"}
 
     def setUp(self):
+        if ON_WINDOWS:
+            self.skipTest("qt6ct is a platform theme of Qt on Linux; Windows takes its palette "
+                          "from the system")
         super().setUp()
         folder = os.path.join(self.session.home, ".config", "qt6ct")
         os.makedirs(folder)

@@ -1,5 +1,7 @@
+#ifndef _WIN32
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#endif
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QImage>
@@ -248,10 +250,16 @@ TEST_F(Files, AnAllWhitePictureIsAllTransparent) {
 TEST_F(Files, AFailedSaveSaysInRussianWhichFileAndWhyAndKeepsTheOldFile) {
     // What is in the way of the file stays as it was.
     fs::create_directories(dir_ / "taken.ico" / "inside");
+#ifndef _WIN32
     ASSERT_EQ(::mkfifo((dir_ / "fifo.ico").c_str(), 0644), 0);
     // A device node of /dev/full's kind, made here so that nothing of the machine's is at risk.
     const bool device = ::mknod((dir_ / "full.ico").c_str(), S_IFCHR | 0666, makedev(1, 7)) == 0;
     fs::create_symlink("loop.ico", dir_ / "loop.ico");
+#else
+    // Windows has no FIFOs or device nodes in folders, and links need a privilege; its devices
+    // have reserved names.
+    const bool device = true;
+#endif
     const fs::path readOnly = save("read-only.ico");
     fs::permissions(readOnly,
                     fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
@@ -262,9 +270,13 @@ TEST_F(Files, AFailedSaveSaysInRussianWhichFileAndWhyAndKeepsTheOldFile) {
     } cases[] = {
         {dir_ / "no-such-folder" / "x.ico", "такой папки нет"},
         {dir_ / "taken.ico", "под этим именем уже есть папка"},
+#ifndef _WIN32
         {dir_ / "fifo.ico", "под этим именем уже есть именованный канал (FIFO), а не файл"},
         {dir_ / "full.ico", "под этим именем уже есть устройство, а не файл"},
         {dir_ / "loop.ico", "символические ссылки на этот файл замыкаются в круг"},
+#else
+        {"NUL", "под этим именем уже есть устройство, а не файл"},
+#endif
         {readOnly, "файл защищён от записи (только для чтения)"},
     };
     for (const auto& c : cases) {
@@ -279,9 +291,13 @@ TEST_F(Files, AFailedSaveSaysInRussianWhichFileAndWhyAndKeepsTheOldFile) {
     }
     EXPECT_FALSE(fs::exists(dir_ / "no-such-folder"));
     EXPECT_TRUE(fs::is_directory(dir_ / "taken.ico" / "inside"));
+#ifndef _WIN32
     EXPECT_TRUE(fs::is_fifo(dir_ / "fifo.ico"));
     EXPECT_TRUE(fs::is_symlink(dir_ / "loop.ico"));
+#endif
     EXPECT_EQ(bytesOf(readOnly), before);
+    // Windows removes no read-only file, the test's folder included.
+    fs::permissions(readOnly, fs::perms::owner_write, fs::perm_options::add);
 }
 
 TEST_F(Files, AnEmptyPictureWritesNoFileAndKeepsAnOldOne) {
@@ -541,22 +557,27 @@ TEST_F(Files, ADroppedFileIsReadAfterTheDropAndARefusalSaysWhy) {
         text << "not a picture\n";
     }
     fs::create_directories(dir_ / "sub");
+#ifndef _WIN32  // FIFOs are POSIX
     const std::string fifo = (dir_ / "pipe.png").string();
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+#endif
     const struct {
         fs::path file;
         std::string reason;
     } cases[] = {
         {dir_ / "x.jpg", "файл повреждён или это не картинка JPEG"},
         {dir_ / "gone.png", "такого файла нет"},
+#ifndef _WIN32
         {fifo, "это канал, а не файл"},
+#endif
     };
     for (const auto& c : cases) {
         errors_.clear();
         ASSERT_TRUE(drop({urlOf(c.file)})) << c.file;
         EXPECT_TRUE(errors_.empty()) << c.file;
         dropped();
-        EXPECT_EQ(errors_, (std::vector<std::string>{"Файл «" + c.file.string() +
+        // A dropped name is the URL's, with "/" between folders on Windows too.
+        EXPECT_EQ(errors_, (std::vector<std::string>{"Файл «" + c.file.generic_string() +
                                                      "» не загружен: " + c.reason + "."}));
     }
 }
@@ -577,8 +598,10 @@ TEST_F(Files, AFileThatMayNotBeReadSaysSo) {
     }
     const std::string cannot =
         "Файл «" + secret.string() + "» не загружен: файл не открывается для чтения.";
+    const std::string cannotDropped =
+        "Файл «" + secret.generic_string() + "» не загружен: файл не открывается для чтения.";
     EXPECT_EQ(errors_, (std::vector<std::string>{
-                           cannot, cannot,
+                           cannot, cannotDropped,
                            "Файл «" + other.string() +
                                "» не загружен: файлы «.txt» не читаются; читаются .bmp, .ico, "
                                ".pcx, .png, .jpg и .jpeg."}));

@@ -105,8 +105,9 @@ TEST_F(Scale, GridStaysEvenAtAnyScaleAndExactAtWholeOnes) {
 int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i)
         if (std::strncmp(argv[i], "--scale=", 8) == 0)
-            setenv("QT_SCALE_FACTOR", argv[i] + 8, 1);
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+            qputenv("QT_SCALE_FACTOR", QByteArray(argv[i] + 8));
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", QByteArray("offscreen"));
     ::testing::InitGoogleTest(&argc, argv);
     ui::Application application(argc, argv);
     return RUN_ALL_TESTS();

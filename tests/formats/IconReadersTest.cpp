@@ -63,6 +63,9 @@ void expectSame(const Bitmap& picture, const test::Rgba& read, const std::string
 class IconReaders : public testing::TestWithParam<std::pair<int, int>> {
 protected:
     void SetUp() override {
+#ifdef _WIN32
+        GTEST_SKIP() << "the other readers are Linux programs run through a POSIX shell";
+#endif
         const auto [w, h] = GetParam();
         picture_ = picture(w, h);
         const Icon icon = IconFromPicture(picture_, gfx::kWhite);

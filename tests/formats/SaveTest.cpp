@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
 #include <fcntl.h>
 #include <pwd.h>
 #include <signal.h>
@@ -9,6 +10,7 @@
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <cerrno>
 #include <chrono>
@@ -21,15 +23,20 @@
 #include <string>
 #include <thread>
 
+#ifndef _WIN32
 #include "Mounts.h"
+#endif
 #include "TestSupport.h"
+#include "core/Utf8Path.h"
 #include "formats/Icon.h"
 
 namespace formats {
 namespace {
 
 namespace fs = std::filesystem;
+#ifndef _WIN32
 using test::Mount;
+#endif
 
 gfx::Bitmap picture(int w, int h, int seed) {
     gfx::Bitmap b(w, h);
@@ -42,11 +49,7 @@ gfx::Bitmap picture(int w, int h, int seed) {
 
 // The icon read back from `path` drawn over white, or an empty picture.
 gfx::Bitmap readBack(const fs::path& path) {
-    Icon icon;
-    icon.setSize(256);
-    if (!ReadIconFromFile(icon, path.string()))
-        return {};
-    return IconToBitmap(icon, gfx::kWhite);
+    return test::savedIcon(path);
 }
 
 std::set<std::string> names(const fs::path& folder) {
@@ -58,7 +61,7 @@ std::set<std::string> names(const fs::path& folder) {
         std::set<std::string> out;
         bool hidden = false;
         for (const auto& entry : fs::directory_iterator(folder)) {
-            std::string name = entry.path().filename().string();
+            std::string name = core::utf8String(entry.path().filename());
             hidden = hidden || name.starts_with(".fuse_hidden");
             out.insert(std::move(name));
         }
@@ -85,10 +88,10 @@ TEST(Save, NamesUpTo255BytesSaveWithNothingElseLeftInTheFolder) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         ASSERT_LE(c.name.size(), 255u);
-        const fs::path path = dir.path() / c.name;
+        const fs::path path = dir.path() / core::utf8Path(c.name);
         // Once new, once over the file the first save made.
         for (int round = 0; round < 2; ++round) {
-            const WriteResult r = WriteIconsToFile({&icon, 1}, path.string());
+            const WriteResult r = WriteIconsToFile({&icon, 1}, core::utf8String(path));
             ASSERT_TRUE(r.ok) << r.message;
             EXPECT_EQ(readBack(path), picture(32, 32, 1));
             EXPECT_EQ(names(dir.path()), std::set<std::string>{c.name});
@@ -104,6 +107,9 @@ TEST(Save, NamesUpTo255BytesSaveWithNothingElseLeftInTheFolder) {
 }
 
 TEST(Save, ThroughASymbolicLinkWritesTheFileItPointsTo) {
+#ifdef _WIN32
+    GTEST_SKIP() << "symbolic links need a privilege on Windows, which the tests do not have";
+#else
     test::TempDir dir;
     const Icon icon = IconFromPicture(picture(16, 16, 2), gfx::kWhite);
     fs::create_directory(dir.path() / "real");
@@ -123,9 +129,13 @@ TEST(Save, ThroughASymbolicLinkWritesTheFileItPointsTo) {
     ASSERT_TRUE(WriteIconsToFile({&icon, 1}, dangling.string()).ok);
     EXPECT_TRUE(fs::is_symlink(dangling));
     EXPECT_EQ(readBack(dir.path() / "real" / "b.ico"), picture(16, 16, 2));
+#endif
 }
 
 TEST(Save, AWritableFileInAFolderWeMayNotWriteToIsSavedOverInPlace) {
+#ifdef _WIN32
+    GTEST_SKIP() << "the child becomes another user with fork and setuid, which Windows lacks";
+#else
     test::TempDir dir;
     const fs::path folder = dir.path() / "locked";
     fs::create_directory(folder);
@@ -165,8 +175,10 @@ TEST(Save, AWritableFileInAFolderWeMayNotWriteToIsSavedOverInPlace) {
     EXPECT_EQ(readBack(file), picture(16, 16, 5));
     EXPECT_EQ(fs::file_size(file), 1150u);
     EXPECT_EQ(names(folder), std::set<std::string>{"x.ico"});
+#endif
 }
 
+#ifndef _WIN32
 // A child that saves by turns until it is killed, at a different moment each round; `meanwhile`
 // runs until then and answers whether the child has got as far as a file (it is given up to
 // ten seconds for that, for slow builds).
@@ -194,7 +206,13 @@ void killDuringSaves(int rounds, Saves&& saves, const std::function<bool()>& mea
     }
 }
 
+#endif
+
 TEST(Save, AKilledSaveLeavesOnlyWholeFiles) {
+#ifdef _WIN32
+    GTEST_SKIP()
+        << "the child is made with fork; SaveWindowsTest.cpp kills a child process of its own";
+#else
     // Saves over one file, killed at some moment: the file is one of the two icons, whole, and
     // so is anything else in the folder - a file gets a name only when it is complete.
     test::TempDir dir;
@@ -219,9 +237,14 @@ TEST(Save, AKilledSaveLeavesOnlyWholeFiles) {
             }
             ASSERT_TRUE(WriteIconsToFile({&icons[0], 1}, target.string()).ok);
         });
+#endif
 }
 
 TEST(Save, ANewFileHasNoOtherNameAtAnyMoment) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows has no unnamed files: a save holds a name beside the target, marked "
+                    "to vanish, while it writes (SaveWindowsTest.cpp)";
+#else
     // Saves to new names while the folder is watched: no name but a target's ever appears,
     // and a killed save leaves no file at all or a whole one.
     test::TempDir dir;
@@ -249,8 +272,10 @@ TEST(Save, ANewFileHasNoOtherNameAtAnyMoment) {
     ASSERT_FALSE(seen.empty());
     for (const std::string& n : seen)
         EXPECT_TRUE(n.size() > 5 && n[0] == 'n' && n.substr(n.size() - 4) == ".ico") << n;
+#endif
 }
 
+#ifndef _WIN32
 // The owner and group a test hands a file or folder to, so that as root a save meets what a
 // user meets; std::nullopt when there is no such user.
 std::optional<std::pair<uid_t, gid_t>> nobody() {
@@ -558,6 +583,31 @@ TEST(Save, AReplacedFileKeepsItsOwnerAndPermissions) {
     EXPECT_EQ(after.st_uid, before.st_uid);
     EXPECT_EQ(after.st_gid, before.st_gid);
 }
+
+#else
+// Windows: these need FUSE mounts, /proc, fork, setuid, chown, FIFOs, sockets or device nodes.
+// SaveWindowsTest.cpp has Windows's own kill, read-only and regular-file tests.
+constexpr const char* kPosixOnly =
+    "needs FUSE mounts, /proc, fork, setuid, chown, FIFOs, sockets or device nodes";
+TEST(SaveOn, NewAndReplacedIconsLeaveNothingBeside) {
+    GTEST_SKIP() << kPosixOnly;
+}
+TEST(SaveOn, KilledSavesLeaveNothingOnceTheNextSaveIsDone) {
+    GTEST_SKIP() << kPosixOnly;
+}
+TEST(SaveOn, SavesAtTheSameTimeIntoOneFolderAllSucceed) {
+    GTEST_SKIP() << kPosixOnly;
+}
+TEST(Save, AFullDiskFailsAndLeavesTheOldIconWhole) {
+    GTEST_SKIP() << kPosixOnly;
+}
+TEST(Save, WhatIsNoFileToReplaceIsRefusedAndLeftAsItWas) {
+    GTEST_SKIP() << kPosixOnly;
+}
+TEST(Save, AReplacedFileKeepsItsOwnerAndPermissions) {
+    GTEST_SKIP() << kPosixOnly;
+}
+#endif
 
 }  // namespace
 }  // namespace formats

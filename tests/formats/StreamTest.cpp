@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "core/Utf8Path.h"
 #include "tests/support/TempDir.h"
 
 namespace formats {
@@ -93,6 +94,45 @@ TEST(FileStream, MissingFilesAndFoldersAreEmptyStreams) {
         EXPECT_FALSE(readWholeFile(p.string(), all));
         EXPECT_TRUE(all.empty());
     }
+}
+
+// Every byte value comes back as written (a text-mode file would change 0x0A, 0x0D and 0x1A),
+// under a UTF-8 name that the folder then holds as such.
+TEST(FileStream, KeepsEveryByteUnderACyrillicName) {
+    const testing_support::TempDir folder;
+    const std::string name = "картинка.bin";
+    const std::string path = core::utf8String(folder.path()) + "/" + name;
+    std::vector<std::uint8_t> bytes;
+    for (int i = 0; i < 256; ++i)
+        bytes.push_back(static_cast<std::uint8_t>(i));
+    bytes.insert(bytes.end(), {0x0D, 0x0A, 0x1A, 0x0A});
+    {
+        FileStream f(path, FileStream::Mode::Write);
+        ASSERT_TRUE(f.ok());
+        EXPECT_EQ(f.write(bytes), bytes.size());
+        EXPECT_TRUE(f.sync());
+        EXPECT_TRUE(f.close());
+    }
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder.path()))
+        names.push_back(core::utf8String(entry.path().filename()));
+    EXPECT_EQ(names, std::vector<std::string>{name});
+    std::vector<std::uint8_t> back;
+    EXPECT_TRUE(readWholeFile(path, back));
+    EXPECT_EQ(back, bytes);
+}
+
+// A device is no file, even though it opens.
+TEST(FileStream, DevicesAreEmptyStreams) {
+#ifdef _WIN32
+    const char* device = "NUL";
+#else
+    const char* device = "/dev/null";
+#endif
+    FileStream f(device, FileStream::Mode::Read);
+    EXPECT_FALSE(f.ok());
+    std::vector<std::uint8_t> all;
+    EXPECT_FALSE(readWholeFile(device, all));
 }
 
 }  // namespace

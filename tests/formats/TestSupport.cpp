@@ -8,6 +8,9 @@
 #include <fstream>
 #include <iterator>
 
+#include "core/Utf8Path.h"
+#include "formats/Icon.h"
+
 namespace formats::test {
 
 std::filesystem::path dataDir() {
@@ -20,7 +23,7 @@ std::set<std::string> dataFiles(std::initializer_list<std::string_view> extensio
         const std::string ext = entry.path().extension().string();
         for (std::string_view wanted : extensions)
             if (ext == wanted)
-                files.insert(std::filesystem::relative(entry.path(), dataDir()).string());
+                files.insert(std::filesystem::relative(entry.path(), dataDir()).generic_string());
     }
     return files;
 }
@@ -29,7 +32,7 @@ bool readPng(const std::filesystem::path& path, Rgba& out) {
     png_image image;
     std::memset(&image, 0, sizeof image);
     image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, path.c_str()))
+    if (!png_image_begin_read_from_file(&image, path.string().c_str()))
         return false;
     image.format = PNG_FORMAT_RGBA;
     out.bytes.assign(PNG_IMAGE_SIZE(image), 0);
@@ -90,6 +93,21 @@ Difference compare(const gfx::Bitmap& a, const gfx::Bitmap& b) {
 std::vector<std::uint8_t> readBytes(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {});
+}
+
+gfx::Bitmap savedIcon(const std::filesystem::path& path) {
+    Icon icon;
+    icon.setSize(256);
+    if (!ReadIconFromFile(icon, core::utf8String(path)))
+        return {};
+    return IconToBitmap(icon, gfx::kWhite);
+}
+
+std::set<std::string> fileNames(const std::filesystem::path& folder) {
+    std::set<std::string> out;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        out.insert(core::utf8String(entry.path().filename()));
+    return out;
 }
 
 }  // namespace formats::test

@@ -52,4 +52,10 @@ Difference compare(const gfx::Bitmap& a, const gfx::Bitmap& b);
 
 std::vector<std::uint8_t> readBytes(const std::filesystem::path& path);
 
+// The saved icon at `path` (its largest image) drawn over white, or an empty picture.
+gfx::Bitmap savedIcon(const std::filesystem::path& path);
+
+// The names in a folder, as UTF-8.
+std::set<std::string> fileNames(const std::filesystem::path& folder);
+
 }  // namespace formats::test

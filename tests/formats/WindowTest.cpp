@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
+#endif
 
 #include <cstring>
 #include <fstream>
@@ -281,6 +283,10 @@ TEST(Window, HostileFilesEndAsTheRulesSay) {
 // A FIFO, a device or a socket named like a picture is as good as missing, and opening it
 // does not wait for a writer.
 TEST(Window, NamesThatAreNotRegularFilesAreIgnoredWithoutBlocking) {
+#ifdef _WIN32
+    GTEST_SKIP() << "FIFOs, sockets and /dev are POSIX kinds of file (FileStream's test of "
+                    "devices covers Windows's)";
+#else
     test::TempDir dir;
     const auto fifo = dir.path() / "x.bmp";
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
@@ -301,6 +307,7 @@ TEST(Window, NamesThatAreNotRegularFilesAreIgnoredWithoutBlocking) {
         EXPECT_EQ(ReadBmpFromFile(dib, path.string()).error, ReadError::CannotOpen);
     }
     ::close(sock);
+#endif
 }
 
 }  // namespace

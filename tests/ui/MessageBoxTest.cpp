@@ -74,6 +74,9 @@ TEST(MessageBoxes, ShowNamesAsPlainTextWrappedWithinHalfTheScreen) {
 
 // Qt's own questions that name a file (the save dialog's "replace it?") show it plain too.
 TEST(MessageBoxes, QtsOwnQuestionsShowTheNamePlain) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows names may not hold < or >, so no file carries markup in its name";
+#endif
     testing_support::TempDir dir;
     const std::string name = "<b>x.ico";
     std::ofstream(dir.path() / name) << "x";
@@ -144,6 +147,9 @@ TEST(FileDialog, ListsSizesTypesAndDatesInRussian) {
 
 // The file dialog's side bar gives each folder's path as its tip: shown as it is.
 TEST(FileDialog, FolderTipsArePlainText) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows names may not hold < or >, so no file carries markup in its name";
+#endif
     testing_support::TempDir dir;
     const std::filesystem::path folder = dir.path() / "<b>folder";
     std::filesystem::create_directory(folder);
