@@ -211,11 +211,10 @@ public:
     void forgetTold() { told_.reset(); }
     // Tells cursorChanged when the cursor's cell or its colour is not what it was last told.
     void noteCursor() {
-        if (!cells_)
+        const std::optional<PaintBox::Cells> grid = drawnGrid();
+        if (!grid)
             return;
-        const PaintBox::Cells g = cells_();
-        if (!valid(g))
-            return;
+        const PaintBox::Cells& g = *grid;
         const auto [column, row] = clamped(g);
         const gfx::Color colour = colourAt(g, column, row);
         if (told_ && told_->column == column && told_->row == row && told_->colour == colour)
@@ -231,6 +230,13 @@ public:
 private:
     static bool valid(const PaintBox::Cells& g) {
         return g.columns > 0 && g.rows > 0 && g.width > 0 && g.height > 0;
+    }
+    // The grid the cursor moves on, when one is drawn.
+    std::optional<PaintBox::Cells> drawnGrid() const {
+        if (!cells_)
+            return std::nullopt;
+        const PaintBox::Cells g = cells_();
+        return valid(g) ? std::optional(g) : std::nullopt;
     }
     std::pair<int, int> clamped(const PaintBox::Cells& g) const {
         return {std::clamp(column_, 0, std::max(g.columns - 1, 0)),
@@ -256,13 +262,10 @@ private:
         updateMark();
     }
     void updateMark() {
-        if (!cells_)
-            return;
-        const PaintBox::Cells g = cells_();
-        if (!valid(g))
-            return;
-        const auto [column, row] = clamped(g);
-        update(cellRect(g, column, row).adjusted(-2, -2, 2, 2));
+        if (const std::optional<PaintBox::Cells> g = drawnGrid()) {
+            const auto [column, row] = clamped(*g);
+            update(cellRect(*g, column, row).adjusted(-2, -2, 2, 2));
+        }
     }
     void moveCursor(const PaintBox::Cells& g, int column, int row) {
         setKeyInput(true);
