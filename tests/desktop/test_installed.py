@@ -24,6 +24,9 @@ class OpenWith(VepronTest):
         self.session.launch(["gio", "launch", ENTRY, self.file("photo.png")],
                             env={"PATH": path}, log="gio")
         self.editor = self.session.wait_window(EDITOR)
+        # A window just mapped can still be black before its first paint, which would pass
+        # for the picture's black: the canvas is drawn once a cell beside the picture is white.
+        self.wait_white(4, 2)
         self.wait_painted(3, 2)
         self.assert_white(4, 2)
         self.assert_white(3, 3)
